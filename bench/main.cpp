@@ -1,0 +1,10 @@
+// tavro-bench: runs every benchmark of this folder through Google Benchmark.
+#include <benchmark/benchmark.h>
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
