@@ -162,8 +162,9 @@ TEST_P(CurrencyParse, ReadsCzechTextOrRefuses)
     const ParseCase &c = GetParam();
     const auto value = Currency::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(value.has_value(), c.units.has_value()) << c.text;
-    if (value)
+    if (value) {
         EXPECT_EQ(value->units(), *c.units);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
