@@ -67,8 +67,9 @@ class OpenRefusesBadFolder : public ::testing::TestWithParam<BadFolderCase>
 TEST_P(OpenRefusesBadFolder, FailsWithoutCreatingAnything)
 {
     const BadFolderCase &c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
+    if (c.needsNonRoot && ::geteuid() == 0) {
         GTEST_SKIP() << "root writes into any folder";
+    }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(u"DATA"_s);
