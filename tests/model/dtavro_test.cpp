@@ -3,6 +3,7 @@
 #include <model/schema.h>
 #include <platform/datasession.h>
 #include <platform/query.h>
+#include <platform/scriptedmessages.h>
 
 #include <QDir>
 #include <QFile>
@@ -180,10 +181,27 @@ TEST_F(CreatedContainer, StartsEmptyWithCountersThatCanBeSet)
     EXPECT_EQ(m_session->nextId(u"POHYB"_s).value(), 85);
 }
 
-TEST(DTavro, RefusesAFolderThatHoldsAContainer)
+TEST(DTavro, ShowsItsStepsInPassingWaitWindowsByDefault)
 {
     QTemporaryDir dir;
-    QFile existing(containerPath(dir));
+    platform::ScriptedMessages messages;
+    platform::MessagesScope scope(messages);
+    ASSERT_TRUE(model::DTavro::create(dir.path()).ok());
+    QStringList waits;
+    for (const auto &shown : messages.shown()) {
+        EXPECT_EQ(shown.kind, platform::ScriptedMessages::Kind::Wait);
+        waits << shown.text;
+    }
+    EXPECT_EQ(waits, expectedStatus());
+}
+
+class DTavroExisting : public ::testing::TestWithParam<const char *>
+{};
+
+TEST_P(DTavroExisting, RefusesAFolderThatHoldsAContainer)
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QString::fromLatin1(GetParam())));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("older data");
     existing.close();
@@ -195,8 +213,15 @@ TEST(DTavro, RefusesAFolderThatHoldsAContainer)
     EXPECT_FALSE(status.contains(u"Finished."_s));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("older data"));
-    EXPECT_EQ(entries(dir), QStringList{QString::fromLatin1(DataSession::ContainerFile)});
+    EXPECT_EQ(entries(dir), QStringList{QString::fromLatin1(GetParam())});
 }
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         DTavroExisting,
+                         ::testing::Values("DTAVRO.sqlite", "dtavro.SQLITE"),
+                         [](const auto &info) {
+                             return info.index == 0 ? "as_created" : "other_case";
+                         });
 
 TEST(DTavro, RefusesAMissingFolder)
 {
