@@ -30,10 +30,9 @@ FrmAdmin::FrmAdmin(QMainWindow &mainWindow, QMdiArea &area, QString dataFolder, 
 
 FrmAdmin::~FrmAdmin()
 {
-    if (m_tool) {
-        m_mainWindow.removeToolBar(m_tool);
-        delete m_tool;
-    }
+    // The toolbar goes with the manager; when the main window is being destroyed it may
+    // have gone first.
+    delete m_tool.data();
 }
 
 platform::Result<std::unique_ptr<platform::DataSession>> FrmAdmin::openSession()

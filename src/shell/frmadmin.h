@@ -2,6 +2,8 @@
 // previous one, and the main toolbar with its window list.
 #pragma once
 
+#include "tlbhlavni.h"
+
 #include <vx_class/formmanager.h>
 
 #include <QObject>
@@ -16,8 +18,6 @@ class QMdiArea;
 class QMdiSubWindow;
 
 namespace shell {
-
-class Tlbhlavni;
 
 /// Created once the user is logged in; docks its toolbar at the top of the main window and
 /// follows the MDI area's activations. Windows are kept by identity: a released or deleted
@@ -101,7 +101,7 @@ private:
     QStringList m_captions;
     int m_activeForm = 0;
     int m_preForm = 0;
-    Tlbhlavni *m_tool = nullptr;
+    QPointer<Tlbhlavni> m_tool;
     QPointer<vx::FrmParent> m_lastActive;
     platform::DataSession *m_serviceSession = nullptr;
 };
