@@ -43,12 +43,22 @@ public:
     constexpr Currency operator-() const { return Currency(-m_units); }
     constexpr Currency operator+(Currency o) const { return Currency(m_units + o.m_units); }
     constexpr Currency operator-(Currency o) const { return Currency(m_units - o.m_units); }
-    constexpr Currency &operator+=(Currency o) { m_units += o.m_units; return *this; }
-    constexpr Currency &operator-=(Currency o) { m_units -= o.m_units; return *this; }
+    constexpr Currency &operator+=(Currency o)
+    {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Currency &operator-=(Currency o)
+    {
+        m_units -= o.m_units;
+        return *this;
+    }
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
 private:
-    explicit constexpr Currency(std::int64_t units) : m_units(units) {}
+    explicit constexpr Currency(std::int64_t units)
+        : m_units(units)
+    {}
     std::int64_t m_units = 0;
 };
 

@@ -17,7 +17,10 @@ class Decimal
 public:
     constexpr Decimal() = default;
     /// `units` counts 10^-scale; scale 0..9.
-    static constexpr Decimal fromUnits(std::int64_t units, int scale) { return Decimal(units, scale); }
+    static constexpr Decimal fromUnits(std::int64_t units, int scale)
+    {
+        return Decimal(units, scale);
+    }
     static Decimal fromCurrency(Currency value);
     /// Parses Czech text to the given scale, rounding half away from zero; nullopt on bad text.
     static std::optional<Decimal> parse(QStringView czech, int scale);
@@ -26,7 +29,7 @@ public:
     constexpr int scale() const { return m_scale; }
     /// The same number at another scale, rounded half away from zero when the scale shrinks.
     Decimal rescaled(int scale) const;
-    Currency toCurrency() const; // rounded to 4 places
+    Currency toCurrency() const;  // rounded to 4 places
     std::int64_t toWhole() const; // rounded half away from zero
 
     QString toText(int decimals = -1, bool thousands = false) const; // -1: own scale
@@ -41,7 +44,10 @@ public:
     bool operator==(const Decimal &o) const { return (*this <=> o) == 0; }
 
 private:
-    constexpr Decimal(std::int64_t units, int scale) : m_units(units), m_scale(scale) {}
+    constexpr Decimal(std::int64_t units, int scale)
+        : m_units(units)
+        , m_scale(scale)
+    {}
     std::int64_t m_units = 0;
     int m_scale = 0;
 };

@@ -1,0 +1,2 @@
+// connection: definitions follow.
+#include "connection.h"

@@ -1,0 +1,2 @@
+// cursor: definitions follow.
+#include "cursor.h"

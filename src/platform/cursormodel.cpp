@@ -1,0 +1,2 @@
+// cursormodel: definitions follow.
+#include "cursormodel.h"

@@ -1,0 +1,2 @@
+// czechcollation: definitions follow.
+#include "czechcollation.h"

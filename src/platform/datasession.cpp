@@ -1,0 +1,2 @@
+// datasession: definitions follow.
+#include "datasession.h"

@@ -1,0 +1,2 @@
+// lockfile: definitions follow.
+#include "lockfile.h"

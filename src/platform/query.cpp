@@ -1,0 +1,2 @@
+// query: definitions follow.
+#include "query.h"

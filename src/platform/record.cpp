@@ -1,0 +1,2 @@
+// record: definitions follow.
+#include "record.h"

@@ -1,0 +1,2 @@
+// tablebuilder: definitions follow.
+#include "tablebuilder.h"

@@ -1,0 +1,2 @@
+// transaction: definitions follow.
+#include "transaction.h"
