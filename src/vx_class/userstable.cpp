@@ -1,0 +1,117 @@
+// UsersTable: opening the users table and writing one of its rows under the row's lock.
+#include "userstable.h"
+
+#include "passwordhash.h"
+#include "servicecontext.h"
+
+#include <platform/cursor.h>
+#include <platform/datasession.h>
+#include <platform/messages.h>
+#include <platform/transaction.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace vx {
+
+platform::Cursor *UsersTable::open(const ServiceContext &context)
+{
+    if (!context.session)
+        return nullptr;
+    const QString alias = QString::fromLatin1(Alias);
+    if (platform::Cursor *open = context.session->cursor(alias))
+        return open;
+    auto opened = context.session->use(alias, context.usersPath, platform::OpenMode::Shared);
+    if (!opened) {
+        showOpenFailure(context.usersPath);
+        return nullptr;
+    }
+    return opened.value();
+}
+
+void UsersTable::showOpenFailure(const QString &file)
+{
+    platform::messages().box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + file.toUpper()
+                                 + u"\nZkuste to za chvíli."_s,
+                             platform::Box::Stop,
+                             u"Upozornění"_s);
+}
+
+bool UsersTable::seekNumber(platform::Cursor &users, int number)
+{
+    auto found = users.locate(u"jm_cislo = ?"_s, {number});
+    return found.ok() && found.value();
+}
+
+platform::Result<void>
+UsersTable::updateRow(platform::DataSession &session,
+                      platform::Cursor &users,
+                      std::int64_t rowid,
+                      const std::function<void(platform::Record &)> &change)
+{
+    if (auto locked = session.lockRecord(users.table(), rowid, platform::LockWait::Retry);
+        !locked)
+        return locked;
+    platform::Result<void> result;
+    if (!users.goTo(rowid)) {
+        result = platform::makeError(platform::ErrorCode::NotFound, u"row is gone"_s);
+    } else {
+        platform::Record row = users.row();
+        change(row);
+        result = users.update(row);
+        users.goTo(rowid);
+    }
+    session.unlockRecord(users.table(), rowid);
+    return result;
+}
+
+QString UsersTable::convertClearPassword(platform::DataSession &session,
+                                         platform::Cursor &users,
+                                         std::int64_t rowid)
+{
+    if (!users.goTo(rowid))
+        return {};
+    const QString clear = users.row().text(u"jm_heslo"_s).trimmed();
+    if (clear.isEmpty())
+        return users.row().text(u"jm_hash"_s).trimmed();
+    const QString hash = PasswordHash::of(clear);
+    // A row held by another workstation keeps its clear password until its next check; the
+    // check itself still goes by the hash.
+    (void)updateRow(session, users, rowid, [&](platform::Record &row) {
+        row.setText(u"jm_hash"_s, hash);
+        row.setText(u"jm_heslo"_s, QString());
+    });
+    return hash;
+}
+
+int UsersTable::convertAllClearPasswords(platform::DataSession &session, platform::Cursor &users)
+{
+    std::vector<std::int64_t> rows;
+    for (bool on = users.first(); on; on = users.next()) {
+        if (!users.row().text(u"jm_heslo"_s).trimmed().isEmpty())
+            rows.push_back(users.row().rowid());
+    }
+    if (rows.empty())
+        return 0;
+    int converted = 0;
+    platform::Transaction tx(session);
+    for (const std::int64_t rowid : rows) {
+        if (!session.lockRecord(users.table(), rowid, platform::LockWait::NoWait))
+            continue;
+        if (users.goTo(rowid)) {
+            platform::Record row = users.row();
+            row.setText(u"jm_hash"_s, PasswordHash::of(row.text(u"jm_heslo"_s)));
+            row.setText(u"jm_heslo"_s, QString());
+            if (users.update(row))
+                ++converted;
+        }
+        session.unlockRecord(users.table(), rowid);
+    }
+    if (!tx.commit())
+        return 0;
+    users.first();
+    return converted;
+}
+
+} // namespace vx

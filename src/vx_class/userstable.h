@@ -1,0 +1,55 @@
+// UsersTable: opening the users table and writing one of its rows under the row's lock.
+#pragma once
+
+#include <platform/result.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class Cursor;
+class DataSession;
+class Record;
+} // namespace platform
+
+namespace vx {
+
+struct ServiceContext;
+
+class UsersTable
+{
+public:
+    static constexpr const char *Alias = "UZIVATEL";
+
+    /// Opens the users table at context.usersPath under the alias UZIVATEL in context.session
+    /// (success at once when the alias is open). On failure shows the opening failure message
+    /// and returns nullptr.
+    static platform::Cursor *open(const ServiceContext &context);
+    /// The opening failure message, as every table opening shows it.
+    static void showOpenFailure(const QString &file);
+
+    /// Moves `users` to the first row, in its order, whose jm_cislo is `number`; false (at the
+    /// end) when there is none.
+    static bool seekNumber(platform::Cursor &users, int number);
+
+    /// Re-reads row `rowid` under its record lock (waiting the usual three tries), lets `change`
+    /// alter it and writes it back, then releases the lock. Locked, NotFound (the row is gone)
+    /// or a write failure leave the row as it was. The cursor ends on the row.
+    static platform::Result<void> updateRow(platform::DataSession &session,
+                                            platform::Cursor &users,
+                                            std::int64_t rowid,
+                                            const std::function<void(platform::Record &)> &change);
+
+    /// When the row of `rowid` still holds a clear password in jm_heslo, replaces it by its hash
+    /// in jm_hash and blanks jm_heslo. Returns the stored hash that counts afterwards (the new
+    /// one also when the write failed because another workstation held the row).
+    static QString
+    convertClearPassword(platform::DataSession &session, platform::Cursor &users, std::int64_t rowid);
+    /// Converts every clear password of the table in one unit of work; rows locked by another
+    /// workstation are left for their next check. Returns the number of rows converted.
+    static int convertAllClearPasswords(platform::DataSession &session, platform::Cursor &users);
+};
+
+} // namespace vx
