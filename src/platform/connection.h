@@ -70,7 +70,7 @@ private:
     {}
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
     void finalizeAll();
-    static void updateHook(void *self, int op, const char *db, const char *table, std::int64_t);
+    static void updateHook(void *self, int op, const char *db, const char *table, long long);
 
     sqlite3 *m_db = nullptr;
     QMultiHash<QString, sqlite3_stmt *> m_idle; // prepared statements ready for reuse

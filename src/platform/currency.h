@@ -1,6 +1,8 @@
 // Currency: the table type Y, a signed count of 1/10000 with exact arithmetic.
 #pragma once
 
+#include <platform/fixedpoint.h>
+
 #include <QString>
 #include <QStringView>
 
@@ -12,6 +14,10 @@ namespace platform {
 
 class Decimal;
 
+/// Arithmetic is exact: products and quotients are formed in 128 bits and rounded once, half
+/// away from zero. A result outside 64 bits throws std::overflow_error (it reaches the error
+/// handler, which abandons the operation and rolls back); the try... forms return nullopt
+/// instead, for callers checking what a user typed. Parsing never throws.
 class Currency
 {
 public:
@@ -37,22 +43,30 @@ public:
     /// Unit price: value / quantity to 3 places; nullopt when quantity is 0.
     static std::optional<Currency> unitPrice(Currency value, Currency quantity);
 
+    /// The same operations, nullopt on overflow (and, for division, on a zero divisor).
+    std::optional<Currency> tryRoundedTo(int decimals) const;
+    std::optional<Currency> tryMultipliedBy(const Decimal &factor, int decimals = 4) const;
+    std::optional<Currency> tryMultipliedBy(Currency factor, int decimals = 4) const;
+    std::optional<Currency> tryDividedBy(Currency divisor, int decimals = 4) const;
+
     /// Czech text: decimal comma, thousands point when `thousands`, exactly `decimals` places.
     QString toText(int decimals = 2, bool thousands = true) const;
 
-    constexpr Currency operator-() const { return Currency(-m_units); }
-    constexpr Currency operator+(Currency o) const { return Currency(m_units + o.m_units); }
-    constexpr Currency operator-(Currency o) const { return Currency(m_units - o.m_units); }
-    constexpr Currency &operator+=(Currency o)
+    /// Sums and differences throw std::overflow_error outside 64 bits.
+    constexpr Currency operator-() const
     {
-        m_units += o.m_units;
-        return *this;
+        return Currency(fixedpoint::subtractOrThrow(0, m_units));
     }
-    constexpr Currency &operator-=(Currency o)
+    constexpr Currency operator+(Currency o) const
     {
-        m_units -= o.m_units;
-        return *this;
+        return Currency(fixedpoint::addOrThrow(m_units, o.m_units));
     }
+    constexpr Currency operator-(Currency o) const
+    {
+        return Currency(fixedpoint::subtractOrThrow(m_units, o.m_units));
+    }
+    constexpr Currency &operator+=(Currency o) { return *this = *this + o; }
+    constexpr Currency &operator-=(Currency o) { return *this = *this - o; }
     friend constexpr auto operator<=>(Currency, Currency) = default;
 
 private:

@@ -153,6 +153,7 @@ private:
     QString m_sqlName; // quoted, schema-qualified
     OpenMode m_mode;
     bool m_temp = false;
+    bool m_hasId = false; // the first field is the rowid (INTEGER PRIMARY KEY)
     FieldList m_fields;
     std::vector<TagDef> m_tags;
 

@@ -15,7 +15,7 @@ class Cursor;
 /// (canFetchMore/fetchMore, so a view loads only what it shows). Columns are the cursor's fields
 /// or the listed ones. Values are formatted through the value types: C and M as text, N with
 /// its decimals, Y with two, D and T in Czech form, L as a check state; numbers align right.
-/// Read-only: edits go through the cursor's edit buffer, then requery() or refreshRow().
+/// Read-only: edits go through the cursor's edit buffer, then requery().
 /// The cursor must outlive the model; moving the cursor does not change the model.
 class CursorModel : public QAbstractTableModel
 {

@@ -153,13 +153,17 @@ private:
     struct TableUse;
     DataSession(QString folder, SessionOptions options);
 
-    Result<void> beginUnit(int &depth, unsigned &generation);
-    Result<void> commitUnit(int depth, unsigned generation);
-    void rollbackUnit(int depth, unsigned generation);
+    Result<void> beginUnit(int &depth, unsigned &unit);
+    Result<void> commitUnit(int depth, unsigned unit);
+    void rollbackUnit(int depth, unsigned unit);
+    bool isLive(int depth, unsigned unit) const;
     void afterWrite(); // emits committed() for autocommit writes
     void emitCommitted();
-    Result<QString> resolveTable(const QString &file, QString *schema, QString *path) const;
+    struct Location;
+    Result<Location> locate(const QString &file) const;
+    TableUse *tableUse(const QString &table) const;
     void releaseTable(const QString &table);
+    QString findFile(const QString &folder, const QString &name) const;
 
     QString m_folder;
     SessionOptions m_options;
@@ -168,9 +172,10 @@ private:
     std::map<QString, std::unique_ptr<Alias>> m_aliases;   // by upper-case alias
     std::map<QString, std::unique_ptr<TableUse>> m_tables; // by upper-case table name
     QString m_current;
-    int m_txDepth = 0;
-    unsigned m_txGeneration = 0;
-    bool m_txDoomed = false;
+    int m_txDepth = 0;             // open units of work
+    std::vector<unsigned> m_units; // ids of the open units, outermost first
+    unsigned m_txSerial = 0;
+    bool m_txDoomed = false; // an inner unit rolled back: the outer one cannot commit
 };
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // Decimal: a fixed-point number with a run-time scale, for the table type N(w,d).
 #pragma once
 
+#include <platform/fixedpoint.h>
+
 #include <QString>
 #include <QStringView>
 
@@ -12,9 +14,13 @@ namespace platform {
 
 class Currency;
 
+/// Arithmetic is exact in 128 bits with one rounding half away from zero; a result outside 64
+/// bits throws std::overflow_error, as Currency's does. Parsing never throws.
 class Decimal
 {
 public:
+    static constexpr int MaxScale = 9;
+
     constexpr Decimal() = default;
     /// `units` counts 10^-scale; scale 0..9.
     static constexpr Decimal fromUnits(std::int64_t units, int scale)
@@ -34,7 +40,7 @@ public:
 
     QString toText(int decimals = -1, bool thousands = false) const; // -1: own scale
 
-    Decimal operator-() const { return Decimal(-m_units, m_scale); }
+    Decimal operator-() const { return Decimal(fixedpoint::subtractOrThrow(0, m_units), m_scale); }
     Decimal operator+(const Decimal &o) const;
     Decimal operator-(const Decimal &o) const;
     /// Product at the larger scale of the two, rounded half away from zero.
