@@ -100,6 +100,11 @@ struct CountCase
     int fields;
 };
 
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << c.table;
+}
+
 class SchemaFieldCount : public ::testing::TestWithParam<CountCase>
 {};
 
@@ -141,6 +146,11 @@ struct FieldCase
     int width;
     int dec;
 };
+
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SchemaField : public ::testing::TestWithParam<FieldCase>
 {};
