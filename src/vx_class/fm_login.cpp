@@ -174,7 +174,8 @@ void fm_login::pressLogin()
         return;
     }
     m_vrat = false;
-    platform::messages().box(u"Chybné jméno uživatele nebo heslo."_s, platform::Box::Stop, windowTitle());
+    platform::messages().box(
+        u"Chybné jméno uživatele nebo heslo."_s, platform::Box::Stop, windowTitle());
     // The last attempt used here leaves the dialog open; the next press closes it unchecked.
     if (m_upokusy > 0)
         --m_upokusy;

@@ -30,9 +30,9 @@ public:
 
     /// True only after a successful press of the login button.
     bool loggedIn() const { return m_vrat; }
-    int number() const { return m_ucislo; }       // ucislo
+    int number() const { return m_ucislo; }          // ucislo
     const QString &name() const { return m_ujmeno; } // ujmeno
-    QDate date() const;                            // uz_datum
+    QDate date() const;                              // uz_datum
     int attemptsLeft() const { return m_upokusy; }
 
     /// The checks as leaving the boxes runs them; public so that tests can drive them.

@@ -7,6 +7,7 @@
 #include "parametrs.h"
 #include "tablemaintenance.h"
 #include "userstable.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -18,13 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
-void Login::notice(const QString &text, const QString &caption)
-{
-    QString shown = text;
-    shown.replace(u'#', u'\n');
-    platform::messages().box(shown, platform::Box::Information, caption);
-}
-
 static bool numericNumberField(const platform::Cursor &users)
 {
     const int index = users.fieldIndex(u"jm_cislo"_s);
@@ -34,36 +28,36 @@ static bool numericNumberField(const platform::Cursor &users)
     return type == 'N' || type == 'I';
 }
 
-LoginResult Login::run(const ServiceContext &context,
-                       const QString &memoField,
-                       Parametrs *parameters,
-                       QWidget *parent)
+bool Login::run(VxProc &vx, const QString &memoField, Parametrs *parameters, QWidget *parent)
 {
-    LoginResult result;
-    platform::Cursor *users = UsersTable::open(context);
+    Globals &globals = vx.globals();
+    platform::Cursor *users = UsersTable::open(vx);
     if (!users) {
-        notice(u"Pravděpodobně nejste správně připojeni na síť (1)\nSoubor: "_s + context.usersPath,
-               context.caption);
-        return result;
+        vx.oznam(u"Pravděpodobně nejste správně připojeni na síť (1)\nSoubor: "_s
+                 + globals.cAppUziv);
+        return false;
     }
+    platform::DataSession &session = *UsersTable::session(vx);
     if (!numericNumberField(*users)) {
-        context.session->closeAll();
-        TableMaintenance maintenance(context);
+        session.closeAll();
+        TableMaintenance maintenance(vx);
         (void)maintenance.repairStructure(QString::fromLatin1(UsersTable::Alias));
-        context.session->closeAll();
-        users = context.session->use(QString::fromLatin1(UsersTable::Alias),
-                                     context.usersPath,
-                                     platform::OpenMode::Shared)
-                    .value_or(nullptr);
+        session.closeAll();
+        users = UsersTable::open(vx);
         if (!users) {
-            notice(u"Pravděpodobně nejste správně připojeni na síť (2)"_s, context.caption);
-            return result;
+            vx.oznam(u"Pravděpodobně nejste správně připojeni na síť (2)"_s);
+            return false;
         }
     }
     // Clear passwords are secrets in clear: none is left waiting for its user's next login.
-    UsersTable::convertAllClearPasswords(*context.session, *users);
+    UsersTable::convertAllClearPasswords(session, *users);
 
-    const LoginConfig remembered = LoginConfig::load(context.workFolder);
+    // Only the three values of the last login come from login.cfg; nothing else can be set.
+    globals.uz_jmeno = QString(20, u' ');
+    globals.uz_cislo = 0;
+    globals.uz_heslo = QString(10, u' ');
+    const LoginConfig remembered = LoginConfig::load(globals.workFolder);
+
     if (remembered.name.trimmed().isEmpty()) {
         for (bool on = users->first(); on; on = users->next()) {
             const platform::Record &row = users->row();
@@ -83,33 +77,33 @@ LoginResult Login::run(const ServiceContext &context,
         }
     }
 
-    LoginCheck check(*context.session, *users);
+    LoginCheck check(session, *users);
     fm_login dialog(check, remembered.number, remembered.name, parent);
-    if (!context.iconFile.isEmpty())
-        dialog.setWindowIcon(QIcon(context.iconFile));
-    if (!context.caption.isEmpty())
-        dialog.setWindowTitle(context.caption);
+    if (!vx.FMIkona.isEmpty())
+        dialog.setWindowIcon(QIcon(vx.FMIkona));
+    if (!vx.FMText.isEmpty())
+        dialog.setWindowTitle(vx.FMText);
     dialog.exec();
     if (!dialog.loggedIn())
-        return result;
+        return false;
 
-    result.loggedIn = true;
-    result.number = dialog.number();
-    result.name = dialog.name();
-    result.date = dialog.date();
+    globals.uz_jmeno = dialog.name();
+    globals.uz_cislo = dialog.number();
+    globals.uz_datum = platform::Date(dialog.date());
     LoginConfig config;
-    config.number = result.number;
-    config.name = result.name;
-    config.date = result.date;
-    (void)config.save(context.workFolder); // the login stands even when the cfg cannot be written
+    config.number = globals.uz_cislo;
+    config.name = globals.uz_jmeno;
+    config.date = dialog.date();
+    // The login stands even when the file cannot be written; the next start just asks anew.
+    (void)config.save(globals.workFolder);
 
-    if (parameters && !memoField.isEmpty() && UsersTable::seekNumber(*users, result.number)
+    if (parameters && !memoField.isEmpty() && UsersTable::seekNumber(*users, globals.uz_cislo)
         && users->fieldIndex(memoField) >= 0 && !users->row().text(memoField).isEmpty()) {
         parameters->setApplication(memoField);
-        parameters->setLoggedUser(result.number);
+        parameters->setLoggedUser(globals.uz_cislo);
         parameters->restoreFromMemo();
     }
-    return result;
+    return true;
 }
 
 } // namespace vx

@@ -27,8 +27,8 @@ public:
     struct User
     {
         std::int64_t rowid = 0;
-        int number = 0;   // jm_cislo
-        QString name;     // jm_uziv as stored
+        int number = 0; // jm_cislo
+        QString name;   // jm_uziv as stored
         bool byNumber = false;
     };
 

@@ -55,8 +55,8 @@ QString LoginConfig::text() const
 {
     QString safeName = name.left(MaxNameLength);
     safeName.replace(u'\n', u' ').replace(u'\r', u' ');
-    return u"uz_cislo="_s + QString::number(number) + u"\nuz_jmeno="_s + safeName
-           + u"\nuz_datum="_s + (date.isValid() ? date.toString(Qt::ISODate) : QString()) + u'\n';
+    return u"uz_cislo="_s + QString::number(number) + u"\nuz_jmeno="_s + safeName + u"\nuz_datum="_s
+           + (date.isValid() ? date.toString(Qt::ISODate) : QString()) + u'\n';
 }
 
 LoginConfig LoginConfig::load(const QString &folder)

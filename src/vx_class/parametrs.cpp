@@ -3,6 +3,7 @@
 
 #include "arraymemo.h"
 #include "userstable.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -19,8 +20,8 @@ static QList<QVariant> falseArray(int size)
     return QList<QVariant>(qsizetype(size) * 2, QVariant(false));
 }
 
-Parametrs::Parametrs(ServiceContext context, int size)
-    : m_context(std::move(context))
+Parametrs::Parametrs(VxProc &vx, int size)
+    : m_vx(vx)
     , m_size(std::max(size, 1))
     , m_values(falseArray(m_size))
 {}
@@ -40,22 +41,15 @@ void Parametrs::setValue(int row, int column, const QVariant &value)
 
 platform::Cursor *Parametrs::openUsers()
 {
-    platform::DataSession *session = m_context.session;
+    const QString alias = QString::fromLatin1(Alias);
+    // Found by name through the search path: the container of the data folder.
+    if (!m_vx.use(alias, u"UZIVATEL"_s))
+        return nullptr;
+    platform::DataSession *session = UsersTable::session(m_vx);
     if (!session)
         return nullptr;
-    const QString alias = QString::fromLatin1(Alias);
-    platform::Cursor *users = session->cursor(alias);
-    if (!users) {
-        // Found by name through the search path: the container of the data folder.
-        auto opened = session->use(alias, u"UZIVATEL"_s, platform::OpenMode::Shared);
-        if (!opened) {
-            UsersTable::showOpenFailure(u"UZIVATEL"_s);
-            return nullptr;
-        }
-        users = opened.value();
-    }
     session->select(alias);
-    return users;
+    return session->cursor(alias);
 }
 
 bool Parametrs::restoreFromMemo()
@@ -112,7 +106,7 @@ bool Parametrs::saveToMemo()
     }
     const MemoArray array{QString::fromLatin1(ArrayName), m_size, 2, m_values};
     const QString text = ArrayMemo::write(array);
-    return UsersTable::updateRow(*m_context.session,
+    return UsersTable::updateRow(*UsersTable::session(m_vx),
                                  *users,
                                  users->row().rowid(),
                                  [&](platform::Record &row) { row.setText(m_application, text); })

@@ -1,8 +1,6 @@
 // Parametrs: the per-user parameters object, kept in a user's parameters memo.
 #pragma once
 
-#include "servicecontext.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -13,17 +11,19 @@ class Cursor;
 
 namespace vx {
 
+class VxProc;
+
 /// The array aparametrs of size() rows and 2 columns, every element false until loaded, kept
 /// in the memo field named `application` ("p_tavro") of the user's row, in the form of
-/// ArrayMemo under the name "aparametrs". Works on the alias `uzivatel` of the context's
-/// session, opening the users table there when it is not open. Nothing reads the values yet.
+/// ArrayMemo under the name "aparametrs". Works on the alias `uzivatel` of the service
+/// object's session, opening the users table there when it is not open. Nothing reads the values yet.
 class Parametrs
 {
 public:
     static constexpr int DefaultSize = 100;
     static constexpr const char *ArrayName = "aparametrs";
 
-    explicit Parametrs(ServiceContext context, int size = DefaultSize);
+    explicit Parametrs(VxProc &vx, int size = DefaultSize);
 
     int size() const { return m_size; }
     /// Element (row, column), 1-based; an invalid QVariant outside the array.
@@ -47,7 +47,7 @@ public:
 private:
     platform::Cursor *openUsers();
 
-    ServiceContext m_context;
+    VxProc &m_vx;
     int m_size;
     QList<QVariant> m_values; // row-major, 2 columns
     QString m_application;

@@ -3,6 +3,7 @@
 
 #include "arraymemo.h"
 #include "userstable.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -15,8 +16,8 @@ namespace vx {
 
 static constexpr const char *Alias = "uzivatel";
 
-Security::Security(ServiceContext context, int size)
-    : m_context(std::move(context))
+Security::Security(VxProc &vx, int size)
+    : m_vx(vx)
     , m_levels(size_t(std::max(size, 1)), Forbidden)
     , m_names(size_t(std::max(size, 1)))
 {}
@@ -60,27 +61,20 @@ QString Security::memoOf(int size, int level)
 
 platform::Cursor *Security::openUsers()
 {
-    platform::DataSession *session = m_context.session;
+    const QString alias = QString::fromLatin1(Alias);
+    if (!m_vx.use(alias, m_vx.globals().cAppUziv))
+        return nullptr;
+    platform::DataSession *session = UsersTable::session(m_vx);
     if (!session)
         return nullptr;
-    const QString alias = QString::fromLatin1(Alias);
-    platform::Cursor *users = session->cursor(alias);
-    if (!users) {
-        auto opened = session->use(alias, m_context.usersPath, platform::OpenMode::Shared);
-        if (!opened) {
-            UsersTable::showOpenFailure(m_context.usersPath);
-            return nullptr;
-        }
-        users = opened.value();
-    }
     session->select(alias);
-    return users;
+    return session->cursor(alias);
 }
 
 bool Security::writeMemo(platform::Cursor &users, const QString &text)
 {
     const std::int64_t rowid = users.row().rowid();
-    return UsersTable::updateRow(*m_context.session,
+    return UsersTable::updateRow(*UsersTable::session(m_vx),
                                  users,
                                  rowid,
                                  [&](platform::Record &row) { row.setText(m_application, text); })
@@ -142,14 +136,14 @@ bool Security::restoreFromMemo()
             platform::messages().box(
                 u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
                 platform::Box::Warning,
-                m_context.msgcap);
+                m_vx.globals().msgcap);
         }
     } else {
         (void)writeMemo(*users, memoOf(size(), Forbidden));
         platform::messages().box(
             u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
             platform::Box::Warning,
-            m_context.msgcap);
+            m_vx.globals().msgcap);
     }
     m_levels = std::move(levels);
     m_names = std::move(names);
@@ -190,7 +184,7 @@ bool Security::saveToMemo()
         platform::messages().box(
             u"Práva nebyla uložena: záznam uživatele právě upravuje jiná stanice."_s,
             platform::Box::Stop,
-            m_context.msgcap);
+            m_vx.globals().msgcap);
         return false;
     }
     return true;
@@ -211,10 +205,10 @@ bool Security::clearMemoAll()
         if (!users->row().text(m_application).isEmpty())
             rows.push_back(users->row().rowid());
     }
-    platform::Transaction tx(*m_context.session);
+    platform::Transaction tx(*UsersTable::session(m_vx));
     for (const std::int64_t rowid : rows) {
         const auto written = UsersTable::updateRow(
-            *m_context.session, *users, rowid, [&](platform::Record &row) {
+            *UsersTable::session(m_vx), *users, rowid, [&](platform::Record &row) {
                 row.setText(m_application, QString());
             });
         if (!written)

@@ -1,8 +1,6 @@
 // Security: the rights object, one level per numbered right, kept in a user's rights memo.
 #pragma once
 
-#include "servicecontext.h"
-
 #include <QString>
 
 #include <vector>
@@ -13,10 +11,12 @@ class Cursor;
 
 namespace vx {
 
+class VxProc;
+
 /// The array aPRAVA: right n (1-based) has a level, 1 forbidden (the default), 2 allowed,
 /// 3 read-only, and a name that only find() reads. Loaded from and saved into the memo field
 /// named `application` ("tavro") of the user's row of the users table, in the form of
-/// ArrayMemo under the name "aPRAVA". Works on the alias `uzivatel` of the context's session,
+/// ArrayMemo under the name "aPRAVA". Works on the alias `uzivatel` of the service object's session,
 /// opening the users table there when it is not open, and leaves it open on the user's row.
 /// Notices go to a wait window that stays until a key or a click.
 class Security
@@ -26,7 +26,7 @@ public:
     static constexpr int DefaultSize = 200;
     static constexpr const char *ArrayName = "aPRAVA";
 
-    explicit Security(ServiceContext context, int size = DefaultSize);
+    explicit Security(VxProc &vx, int size = DefaultSize);
 
     int size() const { return int(m_levels.size()); }
     /// The level of right `right`; Forbidden for a number outside 1..size().
@@ -43,7 +43,6 @@ public:
     void setUserId(int number) { m_userId = number; }
     int loggedUser() const { return m_loggedUser; }
     void setLoggedUser(int number) { m_loggedUser = number; }
-    ServiceContext &context() { return m_context; }
 
     /// Loads the memo of the user userId(). Rights the memo does not reach are forbidden; a
     /// memo never saved gets the all-forbidden array written into it; a memo that cannot be
@@ -68,7 +67,7 @@ private:
     platform::Cursor *openUsers();
     bool writeMemo(platform::Cursor &users, const QString &text);
 
-    ServiceContext m_context;
+    VxProc &m_vx;
     std::vector<int> m_levels;
     std::vector<QString> m_names;
     QString m_application;

@@ -2,7 +2,7 @@
 #include "userstable.h"
 
 #include "passwordhash.h"
-#include "servicecontext.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -15,27 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
-platform::Cursor *UsersTable::open(const ServiceContext &context)
+platform::Cursor *UsersTable::open(VxProc &vx)
 {
-    if (!context.session)
-        return nullptr;
     const QString alias = QString::fromLatin1(Alias);
-    if (platform::Cursor *open = context.session->cursor(alias))
-        return open;
-    auto opened = context.session->use(alias, context.usersPath, platform::OpenMode::Shared);
-    if (!opened) {
-        showOpenFailure(context.usersPath);
+    if (!vx.use(alias, vx.globals().cAppUziv))
         return nullptr;
-    }
-    return opened.value();
+    platform::DataSession *current = session(vx);
+    return current ? current->cursor(alias) : nullptr;
 }
 
-void UsersTable::showOpenFailure(const QString &file)
+platform::DataSession *UsersTable::session(VxProc &vx)
 {
-    platform::messages().box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + file.toUpper()
-                                 + u"\nZkuste to za chvíli."_s,
-                             platform::Box::Stop,
-                             u"Upozornění"_s);
+    return vx.sessions().current();
 }
 
 bool UsersTable::seekNumber(platform::Cursor &users, int number)
@@ -44,14 +35,12 @@ bool UsersTable::seekNumber(platform::Cursor &users, int number)
     return found.ok() && found.value();
 }
 
-platform::Result<void>
-UsersTable::updateRow(platform::DataSession &session,
-                      platform::Cursor &users,
-                      std::int64_t rowid,
-                      const std::function<void(platform::Record &)> &change)
+platform::Result<void> UsersTable::updateRow(platform::DataSession &session,
+                                             platform::Cursor &users,
+                                             std::int64_t rowid,
+                                             const std::function<void(platform::Record &)> &change)
 {
-    if (auto locked = session.lockRecord(users.table(), rowid, platform::LockWait::Retry);
-        !locked)
+    if (auto locked = session.lockRecord(users.table(), rowid, platform::LockWait::Retry); !locked)
         return locked;
     platform::Result<void> result;
     if (!users.goTo(rowid)) {

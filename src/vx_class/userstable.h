@@ -16,19 +16,18 @@ class Record;
 
 namespace vx {
 
-struct ServiceContext;
+class VxProc;
 
 class UsersTable
 {
 public:
     static constexpr const char *Alias = "UZIVATEL";
 
-    /// Opens the users table at context.usersPath under the alias UZIVATEL in context.session
-    /// (success at once when the alias is open). On failure shows the opening failure message
-    /// and returns nullptr.
-    static platform::Cursor *open(const ServiceContext &context);
-    /// The opening failure message, as every table opening shows it.
-    static void showOpenFailure(const QString &file);
+    /// Opens the users table at cAppUziv under the alias UZIVATEL through the service object's
+    /// `use` (success at once when the alias is open); nullptr after use's message on failure.
+    static platform::Cursor *open(VxProc &vx);
+    /// The session the service object's table services work in now (after a use).
+    static platform::DataSession *session(VxProc &vx);
 
     /// Moves `users` to the first row, in its order, whose jm_cislo is `number`; false (at the
     /// end) when there is none.
@@ -45,8 +44,9 @@ public:
     /// When the row of `rowid` still holds a clear password in jm_heslo, replaces it by its hash
     /// in jm_hash and blanks jm_heslo. Returns the stored hash that counts afterwards (the new
     /// one also when the write failed because another workstation held the row).
-    static QString
-    convertClearPassword(platform::DataSession &session, platform::Cursor &users, std::int64_t rowid);
+    static QString convertClearPassword(platform::DataSession &session,
+                                        platform::Cursor &users,
+                                        std::int64_t rowid);
     /// Converts every clear password of the table in one unit of work; rows locked by another
     /// workstation are left for their next check. Returns the number of rows converted.
     static int convertAllClearPasswords(platform::DataSession &session, platform::Cursor &users);
