@@ -22,6 +22,24 @@ Security::Security(VxProc &vx, int size)
     , m_names(size_t(std::max(size, 1)))
 {}
 
+static Security *s_current = nullptr;
+
+Security::~Security()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+Security *Security::current()
+{
+    return s_current;
+}
+
+void Security::setCurrent(Security *security)
+{
+    s_current = security;
+}
+
 int Security::level(int right) const
 {
     if (right < 1 || right > size())

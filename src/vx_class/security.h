@@ -27,6 +27,14 @@ public:
     static constexpr const char *ArrayName = "aPRAVA";
 
     explicit Security(VxProc &vx, int size = DefaultSize);
+    ~Security();
+    Security(const Security &) = delete;
+    Security &operator=(const Security &) = delete;
+
+    /// The program's rights object (osecurity), nullptr while none exists. Start-up makes the
+    /// one it creates current; the users form and the rights editor work on it.
+    static Security *current();
+    static void setCurrent(Security *security);
 
     int size() const { return int(m_levels.size()); }
     /// The level of right `right`; Forbidden for a number outside 1..size().

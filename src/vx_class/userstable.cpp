@@ -55,6 +55,41 @@ platform::Result<void> UsersTable::updateRow(platform::DataSession &session,
     return result;
 }
 
+int UsersTable::highestNumber(platform::DataSession &session)
+{
+    platform::Query query = session.query(u"SELECT MAX(jm_cislo) FROM UZIVATEL"_s);
+    if (!query.isValid() || !query.exec())
+        return 0;
+    return query.value(0).toInt();
+}
+
+platform::Result<std::int64_t>
+UsersTable::addUser(platform::DataSession &session, platform::Cursor &users, int number)
+{
+    if (number <= 0 || number > 99999)
+        return platform::makeError(platform::ErrorCode::Invalid, u"user number"_s);
+    platform::Transaction tx(session);
+    if (!tx.isActive()) {
+        auto failed = tx.commit();
+        return failed.error();
+    }
+    // Read inside the write transaction: a number another workstation has just committed is
+    // seen here, and nobody can commit one between this check and the insert.
+    platform::Query taken = session.query(u"SELECT COUNT(*) FROM UZIVATEL WHERE jm_cislo = ?"_s);
+    if (auto r = taken.exec({number}); !r)
+        return r.error();
+    if (taken.value(0).toInt() > 0)
+        return platform::makeError(platform::ErrorCode::Duplicate, u"user number taken"_s);
+    platform::Record row = users.blank();
+    row.setInteger(u"jm_cislo"_s, number);
+    auto inserted = users.insert(row);
+    if (!inserted)
+        return inserted.error();
+    if (auto committed = tx.commit(); !committed)
+        return committed.error();
+    return inserted.value();
+}
+
 QString UsersTable::convertClearPassword(platform::DataSession &session,
                                          platform::Cursor &users,
                                          std::int64_t rowid)

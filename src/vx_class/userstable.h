@@ -41,6 +41,15 @@ public:
                                             std::int64_t rowid,
                                             const std::function<void(platform::Record &)> &change);
 
+    /// The highest jm_cislo of the table, 0 when it is empty.
+    static int highestNumber(platform::DataSession &session);
+    /// Adds a row that holds only the user number `number`, checking inside the same write
+    /// transaction that no row has it, so two workstations adding at once cannot both get it.
+    /// Invalid for 0 or a number outside N(5), Duplicate when the number is taken, Locked when
+    /// another workstation is writing the table for longer than the usual wait.
+    static platform::Result<std::int64_t>
+    addUser(platform::DataSession &session, platform::Cursor &users, int number);
+
     /// When the row of `rowid` still holds a clear password in jm_heslo, replaces it by its hash
     /// in jm_hash and blanks jm_heslo. Returns the stored hash that counts afterwards (the new
     /// one also when the write failed because another workstation held the row).
