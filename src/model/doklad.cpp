@@ -153,8 +153,8 @@ bool Doklad::fail(const Error &error) const
 
 bool Doklad::novy(int smer)
 {
-    Query settings = m_session.query(
-        u"SELECT obdobi, id_typp, id_typv, id_meny, id_ask, id_str FROM NAST"_s);
+    Query settings
+        = m_session.query(u"SELECT obdobi, id_typp, id_typv, id_meny, id_ask, id_str FROM NAST"_s);
     auto found = RowReader::first(settings);
     if (!m_session.isOpen(u"NAST"_s) || !found.ok() || !found.value()) {
         missingTable(u"DOKLAD.NOVY"_s, u"NAST"_s);
@@ -319,8 +319,8 @@ bool Doklad::uloz()
     }
     const SeriesNumber number
         = StockRules::nextNumber(series.value(0).toLongLong(), series.value(1).toLongLong());
-    if (auto done = m_session.exec(u"UPDATE CRADY SET ncislo = ? WHERE id = ?"_s,
-                                   {number.ncislo, idCrady});
+    if (auto done
+        = m_session.exec(u"UPDATE CRADY SET ncislo = ? WHERE id = ?"_s, {number.ncislo, idCrady});
         !done)
         return fail(done.error());
     m_header.setInteger(m_cislo, number.cislo);
@@ -477,13 +477,8 @@ bool Doklad::ulozPrevod()
     if (auto done = tx.commit(); !done)
         return fail(done.error());
     if (entered != 2) {
-        for (const QString &field : {u"id"_s,
-                                     u"cislo"_s,
-                                     u"id_crady"_s,
-                                     u"smer"_s,
-                                     u"druh"_s,
-                                     u"id_ask"_s,
-                                     u"id_askp"_s})
+        for (const QString &field :
+             {u"id"_s, u"cislo"_s, u"id_crady"_s, u"smer"_s, u"druh"_s, u"id_ask"_s, u"id_askp"_s})
             m_header.setRaw(field, issue.raw(field));
     }
     keepHeader.done();

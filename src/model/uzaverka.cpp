@@ -154,10 +154,10 @@ Uzaverka::Outcome Uzaverka::writeOpeningBalances(int closedPeriod, int newPeriod
         Currency mnozst, castka;
     };
     std::vector<Movement> movements;
-    Query lines = m_session.query(
-        u"SELECT d.id_ask, x.id_cenik, d.smer, SUM(x.mnozst), SUM(x.castka) "
-        u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb WHERE d.obdobi > ? "
-        u"GROUP BY d.id_ask, x.id_cenik, d.smer"_s);
+    Query lines
+        = m_session.query(u"SELECT d.id_ask, x.id_cenik, d.smer, SUM(x.mnozst), SUM(x.castka) "
+                          u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb WHERE d.obdobi > ? "
+                          u"GROUP BY d.id_ask, x.id_cenik, d.smer"_s);
     for (row = RowReader::first(lines, {closedPeriod}); row.ok() && row.value();
          row = RowReader::next(lines))
         movements.push_back({int(lines.value(0).toLongLong()),
@@ -212,9 +212,8 @@ Uzaverka::Outcome Uzaverka::uzaverka()
                                  + platform::CzechFormat::period(q) + u" na "_s
                                  + platform::CzechFormat::period(n) + u" ?"_s;
         outcome = Outcome::Declined;
-        if (platform::messages().box(question,
-                                     platform::Box::YesNo | platform::Box::Question,
-                                     m_msgcap)
+        if (platform::messages().box(
+                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
             == platform::Answer::Yes)
             outcome = close(q, n);
     }
@@ -232,11 +231,13 @@ Uzaverka::Outcome Uzaverka::close(int q, int n)
     const QString firstDay = periodFirstDay(n).toIso();
 
     messages.wait(u"Nastavuji období v souboru POHYB"_s);
-    if (auto done = m_session.exec(u"UPDATE POHYB SET obdobi = ? WHERE datum >= ?"_s, {n, firstDay});
+    if (auto done
+        = m_session.exec(u"UPDATE POHYB SET obdobi = ? WHERE datum >= ?"_s, {n, firstDay});
         !done)
         return failed(done.error().text);
     messages.wait(u"Nastavuji období v souboru VFAKT"_s);
-    if (auto done = m_session.exec(u"UPDATE VFAKT SET obdobi = ? WHERE d_uzp >= ?"_s, {n, firstDay});
+    if (auto done
+        = m_session.exec(u"UPDATE VFAKT SET obdobi = ? WHERE d_uzp >= ?"_s, {n, firstDay});
         !done)
         return failed(done.error().text);
 
@@ -265,9 +266,8 @@ Uzaverka::Outcome Uzaverka::vratObd()
                                  + platform::CzechFormat::period(q) + u" zpátky na "_s
                                  + platform::CzechFormat::period(p) + u" ?"_s;
         outcome = Outcome::Declined;
-        if (platform::messages().box(question,
-                                     platform::Box::YesNo | platform::Box::Question,
-                                     m_msgcap)
+        if (platform::messages().box(
+                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
             == platform::Answer::Yes)
             outcome = reverse(q, p);
     }
