@@ -13,6 +13,7 @@
 #include <platform/messages.h>
 #include <platform/tablebuilder.h>
 #include <platform/transaction.h>
+#include <vx_class/globals.h>
 
 #include <QHash>
 
@@ -83,6 +84,17 @@ int stockDecimals(qint64 pocdesNak)
 }
 
 } // namespace
+
+DokladContext DokladContext::fromGlobals()
+{
+    const vx::Globals &globals = vx::globals();
+    DokladContext context;
+    context.uzCislo = globals.uz_cislo;
+    context.uzDatum = globals.uz_datum;
+    context.ddatum = globals.ddatum;
+    context.msgcap = globals.msgcap;
+    return context;
+}
 
 Doklad::Doklad(DataSession &session, const DokladContext &context)
     : m_session(session)

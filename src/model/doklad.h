@@ -29,6 +29,9 @@ struct DokladContext
     platform::Date uzDatum; // date chosen at login: the empty value of date fields
     platform::Date ddatum;  // the working date
     QString msgcap = QStringLiteral("TAVRO-win"); // title of the program's message boxes
+
+    /// The values as start-up and the login have set them (vx::globals()).
+    static DokladContext fromGlobals();
 };
 
 /// Texts that printing fills for the layouts; empty until then.

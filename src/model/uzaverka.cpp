@@ -10,6 +10,7 @@
 #include <platform/date.h>
 #include <platform/messages.h>
 #include <platform/transaction.h>
+#include <vx_class/vxproc.h>
 
 #include <QSet>
 
@@ -53,6 +54,10 @@ private:
 
 bool sessionOpen(platform::DataSession &session, const QString &table)
 {
+    // The service object opens in its current session; use it when that is this one.
+    if (vx::VxProc *service = vx::VxProc::instance();
+        service && service->sessions().find(service->datses) == &session)
+        return service->use(table, table, {}, true);
     if (session.use(table, table, platform::OpenMode::Exclusive))
         return true;
     platform::messages().box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + table.toUpper()
@@ -86,6 +91,10 @@ QStringList Uzaverka::reversalTables()
 
 void Uzaverka::notice(const QString &text) const
 {
+    if (vx::VxProc *service = vx::VxProc::instance()) {
+        service->oznam(text);
+        return;
+    }
     QString shown = text;
     shown.replace(u'#', u'\n');
     platform::messages().box(shown, platform::Box::Information, m_msgcap);
