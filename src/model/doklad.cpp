@@ -197,10 +197,15 @@ bool Doklad::nacti(qint64 id)
         missingTable(u"DOKLAD.NACTI"_s, u"POHYB"_s);
         return false;
     }
-    Query header = m_session.query(u"SELECT "_s + fieldList(laPolozky(), true)
-                                   + u" FROM POHYB WHERE id = ?"_s);
-    auto found = RowReader::first(header, {id});
-    if (!found.ok() || !found.value()) {
+    Record stored;
+    {
+        Query header = m_session.query(u"SELECT "_s + fieldList(laPolozky(), true)
+                                       + u" FROM POHYB WHERE id = ?"_s);
+        auto found = RowReader::first(header, {id});
+        if (found.ok() && found.value())
+            stored = header.record(m_header.fields());
+    }
+    if (stored.count() == 0) {
         platform::messages().box(u"Třída DOKLAD.NACTI: doklad ID = "_s + QString::number(id)
                                      + u" nebyl nalezen v seznamu dokladů."_s,
                                  BoxStop,
@@ -210,37 +215,38 @@ bool Doklad::nacti(qint64 id)
     platform::Cursor *cursor = lines();
     if (!cursor)
         return false;
-    const Record stored = header.record(m_header.fields());
 
-    Query rows = m_session.query(
-        u"SELECT x.id, x.id_cenik, x.mnozst, x.castka, x.pmnozst, x.pcastka, c.id, c.kod, "
-        u"c.nazev, c.nazev2, c.jm FROM POHYBP x LEFT JOIN CENIK c ON c.id = x.id_cenik "
-        u"WHERE x.id_pohyb = ? ORDER BY x.pozice, x.id"_s);
     std::vector<Record> lineRecords;
     Currency sum;
-    for (auto row = RowReader::first(rows, {id}); row.ok() && row.value();
-         row = RowReader::next(rows)) {
-        Record line = cursor->blank();
-        const qint64 idCenik = rows.value(1).toLongLong();
-        const Currency mnozst = Currency::fromUnits(rows.value(2).toLongLong());
-        const Currency castka = Currency::fromUnits(rows.value(3).toLongLong());
-        line.setInteger(u"id"_s, rows.value(0).toLongLong());
-        line.setInteger(u"id_cenik"_s, idCenik);
-        line.setCurrency(u"mnozst"_s, mnozst);
-        line.setCurrency(u"castka"_s, castka);
-        line.setCurrency(u"pmnozst"_s, Currency::fromUnits(rows.value(4).toLongLong()));
-        line.setCurrency(u"pcastka"_s, Currency::fromUnits(rows.value(5).toLongLong()));
-        line.setCurrency(u"cena"_s, StockRules::averagePrice(castka, mnozst));
-        if (rows.value(6).isNull()) {
-            line.setText(u"nazev"_s, u"??? ID: "_s + QString::number(idCenik));
-        } else {
-            line.setText(u"kod"_s, rows.value(7).toString());
-            line.setText(u"nazev"_s, rows.value(8).toString());
-            line.setText(u"nazev2"_s, rows.value(9).toString());
-            line.setText(u"jm"_s, rows.value(10).toString());
+    {
+        Query rows = m_session.query(
+            u"SELECT x.id, x.id_cenik, x.mnozst, x.castka, x.pmnozst, x.pcastka, c.id, c.kod, "
+            u"c.nazev, c.nazev2, c.jm FROM POHYBP x LEFT JOIN CENIK c ON c.id = x.id_cenik "
+            u"WHERE x.id_pohyb = ? ORDER BY x.pozice, x.id"_s);
+        for (auto row = RowReader::first(rows, {id}); row.ok() && row.value();
+             row = RowReader::next(rows)) {
+            Record line = cursor->blank();
+            const qint64 idCenik = rows.value(1).toLongLong();
+            const Currency mnozst = Currency::fromUnits(rows.value(2).toLongLong());
+            const Currency castka = Currency::fromUnits(rows.value(3).toLongLong());
+            line.setInteger(u"id"_s, rows.value(0).toLongLong());
+            line.setInteger(u"id_cenik"_s, idCenik);
+            line.setCurrency(u"mnozst"_s, mnozst);
+            line.setCurrency(u"castka"_s, castka);
+            line.setCurrency(u"pmnozst"_s, Currency::fromUnits(rows.value(4).toLongLong()));
+            line.setCurrency(u"pcastka"_s, Currency::fromUnits(rows.value(5).toLongLong()));
+            line.setCurrency(u"cena"_s, StockRules::averagePrice(castka, mnozst));
+            if (rows.value(6).isNull()) {
+                line.setText(u"nazev"_s, u"??? ID: "_s + QString::number(idCenik));
+            } else {
+                line.setText(u"kod"_s, rows.value(7).toString());
+                line.setText(u"nazev"_s, rows.value(8).toString());
+                line.setText(u"nazev2"_s, rows.value(9).toString());
+                line.setText(u"jm"_s, rows.value(10).toString());
+            }
+            sum += castka;
+            lineRecords.push_back(std::move(line));
         }
-        sum += castka;
-        lineRecords.push_back(std::move(line));
     }
 
     (void)cursor->removeAll();
@@ -304,18 +310,25 @@ bool Doklad::uloz()
         } while (page.size() == 500);
     }
 
-    Query settings = m_session.query(u"SELECT cr_prij, cr_vyd, pocdes_nak FROM NAST"_s);
-    auto haveSettings = RowReader::first(settings);
-    if (!haveSettings)
-        return fail(haveSettings.error());
-    const qint64 idCrady
-        = haveSettings.value() ? settings.value(smer() == 1 ? 0 : 1).toLongLong() : 0;
-    const int decimals = stockDecimals(haveSettings.value() ? settings.value(2).toLongLong() : 3);
-
     RestoreUnlessDone<Record> keepHeader(m_header);
     platform::Transaction tx(m_session);
     if (!tx.isActive())
         return fail(tx.commit().error());
+
+    // Read inside the unit of work: a statement left open before BEGIN would hold an older
+    // snapshot, which can never become the writer.
+    qint64 idCrady = 0;
+    int decimals = 3;
+    {
+        Query settings = m_session.query(u"SELECT cr_prij, cr_vyd, pocdes_nak FROM NAST"_s);
+        auto haveSettings = RowReader::first(settings);
+        if (!haveSettings)
+            return fail(haveSettings.error());
+        if (haveSettings.value()) {
+            idCrady = settings.value(smer() == 1 ? 0 : 1).toLongLong();
+            decimals = stockDecimals(settings.value(2).toLongLong());
+        }
+    }
 
     // Stamps and number.
     m_header.setDateTime(u"datzal"_s, platform::DateTime::now());
