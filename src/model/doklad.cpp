@@ -13,6 +13,7 @@
 #include <platform/messages.h>
 #include <platform/tablebuilder.h>
 #include <platform/transaction.h>
+#include <vx_class/globals.h>
 
 #include <QHash>
 
@@ -84,6 +85,17 @@ int stockDecimals(qint64 pocdesNak)
 
 } // namespace
 
+DokladContext DokladContext::fromGlobals()
+{
+    const vx::Globals &globals = vx::globals();
+    DokladContext context;
+    context.uzCislo = globals.uz_cislo;
+    context.uzDatum = globals.uz_datum;
+    context.ddatum = globals.ddatum;
+    context.msgcap = globals.msgcap;
+    return context;
+}
+
 Doklad::Doklad(DataSession &session, const DokladContext &context)
     : m_session(session)
     , m_context(context)
@@ -153,8 +165,8 @@ bool Doklad::fail(const Error &error) const
 
 bool Doklad::novy(int smer)
 {
-    Query settings = m_session.query(
-        u"SELECT obdobi, id_typp, id_typv, id_meny, id_ask, id_str FROM NAST"_s);
+    Query settings
+        = m_session.query(u"SELECT obdobi, id_typp, id_typv, id_meny, id_ask, id_str FROM NAST"_s);
     auto found = RowReader::first(settings);
     if (!m_session.isOpen(u"NAST"_s) || !found.ok() || !found.value()) {
         missingTable(u"DOKLAD.NOVY"_s, u"NAST"_s);
@@ -185,10 +197,15 @@ bool Doklad::nacti(qint64 id)
         missingTable(u"DOKLAD.NACTI"_s, u"POHYB"_s);
         return false;
     }
-    Query header = m_session.query(u"SELECT "_s + fieldList(laPolozky(), true)
-                                   + u" FROM POHYB WHERE id = ?"_s);
-    auto found = RowReader::first(header, {id});
-    if (!found.ok() || !found.value()) {
+    Record stored;
+    {
+        Query header = m_session.query(u"SELECT "_s + fieldList(laPolozky(), true)
+                                       + u" FROM POHYB WHERE id = ?"_s);
+        auto found = RowReader::first(header, {id});
+        if (found.ok() && found.value())
+            stored = header.record(m_header.fields());
+    }
+    if (stored.count() == 0) {
         platform::messages().box(u"Třída DOKLAD.NACTI: doklad ID = "_s + QString::number(id)
                                      + u" nebyl nalezen v seznamu dokladů."_s,
                                  BoxStop,
@@ -198,37 +215,38 @@ bool Doklad::nacti(qint64 id)
     platform::Cursor *cursor = lines();
     if (!cursor)
         return false;
-    const Record stored = header.record(m_header.fields());
 
-    Query rows = m_session.query(
-        u"SELECT x.id, x.id_cenik, x.mnozst, x.castka, x.pmnozst, x.pcastka, c.id, c.kod, "
-        u"c.nazev, c.nazev2, c.jm FROM POHYBP x LEFT JOIN CENIK c ON c.id = x.id_cenik "
-        u"WHERE x.id_pohyb = ? ORDER BY x.pozice, x.id"_s);
     std::vector<Record> lineRecords;
     Currency sum;
-    for (auto row = RowReader::first(rows, {id}); row.ok() && row.value();
-         row = RowReader::next(rows)) {
-        Record line = cursor->blank();
-        const qint64 idCenik = rows.value(1).toLongLong();
-        const Currency mnozst = Currency::fromUnits(rows.value(2).toLongLong());
-        const Currency castka = Currency::fromUnits(rows.value(3).toLongLong());
-        line.setInteger(u"id"_s, rows.value(0).toLongLong());
-        line.setInteger(u"id_cenik"_s, idCenik);
-        line.setCurrency(u"mnozst"_s, mnozst);
-        line.setCurrency(u"castka"_s, castka);
-        line.setCurrency(u"pmnozst"_s, Currency::fromUnits(rows.value(4).toLongLong()));
-        line.setCurrency(u"pcastka"_s, Currency::fromUnits(rows.value(5).toLongLong()));
-        line.setCurrency(u"cena"_s, StockRules::averagePrice(castka, mnozst));
-        if (rows.value(6).isNull()) {
-            line.setText(u"nazev"_s, u"??? ID: "_s + QString::number(idCenik));
-        } else {
-            line.setText(u"kod"_s, rows.value(7).toString());
-            line.setText(u"nazev"_s, rows.value(8).toString());
-            line.setText(u"nazev2"_s, rows.value(9).toString());
-            line.setText(u"jm"_s, rows.value(10).toString());
+    {
+        Query rows = m_session.query(
+            u"SELECT x.id, x.id_cenik, x.mnozst, x.castka, x.pmnozst, x.pcastka, c.id, c.kod, "
+            u"c.nazev, c.nazev2, c.jm FROM POHYBP x LEFT JOIN CENIK c ON c.id = x.id_cenik "
+            u"WHERE x.id_pohyb = ? ORDER BY x.pozice, x.id"_s);
+        for (auto row = RowReader::first(rows, {id}); row.ok() && row.value();
+             row = RowReader::next(rows)) {
+            Record line = cursor->blank();
+            const qint64 idCenik = rows.value(1).toLongLong();
+            const Currency mnozst = Currency::fromUnits(rows.value(2).toLongLong());
+            const Currency castka = Currency::fromUnits(rows.value(3).toLongLong());
+            line.setInteger(u"id"_s, rows.value(0).toLongLong());
+            line.setInteger(u"id_cenik"_s, idCenik);
+            line.setCurrency(u"mnozst"_s, mnozst);
+            line.setCurrency(u"castka"_s, castka);
+            line.setCurrency(u"pmnozst"_s, Currency::fromUnits(rows.value(4).toLongLong()));
+            line.setCurrency(u"pcastka"_s, Currency::fromUnits(rows.value(5).toLongLong()));
+            line.setCurrency(u"cena"_s, StockRules::averagePrice(castka, mnozst));
+            if (rows.value(6).isNull()) {
+                line.setText(u"nazev"_s, u"??? ID: "_s + QString::number(idCenik));
+            } else {
+                line.setText(u"kod"_s, rows.value(7).toString());
+                line.setText(u"nazev"_s, rows.value(8).toString());
+                line.setText(u"nazev2"_s, rows.value(9).toString());
+                line.setText(u"jm"_s, rows.value(10).toString());
+            }
+            sum += castka;
+            lineRecords.push_back(std::move(line));
         }
-        sum += castka;
-        lineRecords.push_back(std::move(line));
     }
 
     (void)cursor->removeAll();
@@ -292,18 +310,25 @@ bool Doklad::uloz()
         } while (page.size() == 500);
     }
 
-    Query settings = m_session.query(u"SELECT cr_prij, cr_vyd, pocdes_nak FROM NAST"_s);
-    auto haveSettings = RowReader::first(settings);
-    if (!haveSettings)
-        return fail(haveSettings.error());
-    const qint64 idCrady
-        = haveSettings.value() ? settings.value(smer() == 1 ? 0 : 1).toLongLong() : 0;
-    const int decimals = stockDecimals(haveSettings.value() ? settings.value(2).toLongLong() : 3);
-
     RestoreUnlessDone<Record> keepHeader(m_header);
     platform::Transaction tx(m_session);
     if (!tx.isActive())
         return fail(tx.commit().error());
+
+    // Read inside the unit of work: a statement left open before BEGIN would hold an older
+    // snapshot, which can never become the writer.
+    qint64 idCrady = 0;
+    int decimals = 3;
+    {
+        Query settings = m_session.query(u"SELECT cr_prij, cr_vyd, pocdes_nak FROM NAST"_s);
+        auto haveSettings = RowReader::first(settings);
+        if (!haveSettings)
+            return fail(haveSettings.error());
+        if (haveSettings.value()) {
+            idCrady = settings.value(smer() == 1 ? 0 : 1).toLongLong();
+            decimals = stockDecimals(settings.value(2).toLongLong());
+        }
+    }
 
     // Stamps and number.
     m_header.setDateTime(u"datzal"_s, platform::DateTime::now());
@@ -319,8 +344,8 @@ bool Doklad::uloz()
     }
     const SeriesNumber number
         = StockRules::nextNumber(series.value(0).toLongLong(), series.value(1).toLongLong());
-    if (auto done = m_session.exec(u"UPDATE CRADY SET ncislo = ? WHERE id = ?"_s,
-                                   {number.ncislo, idCrady});
+    if (auto done
+        = m_session.exec(u"UPDATE CRADY SET ncislo = ? WHERE id = ?"_s, {number.ncislo, idCrady});
         !done)
         return fail(done.error());
     m_header.setInteger(m_cislo, number.cislo);
@@ -477,13 +502,8 @@ bool Doklad::ulozPrevod()
     if (auto done = tx.commit(); !done)
         return fail(done.error());
     if (entered != 2) {
-        for (const QString &field : {u"id"_s,
-                                     u"cislo"_s,
-                                     u"id_crady"_s,
-                                     u"smer"_s,
-                                     u"druh"_s,
-                                     u"id_ask"_s,
-                                     u"id_askp"_s})
+        for (const QString &field :
+             {u"id"_s, u"cislo"_s, u"id_crady"_s, u"smer"_s, u"druh"_s, u"id_ask"_s, u"id_askp"_s})
             m_header.setRaw(field, issue.raw(field));
     }
     keepHeader.done();

@@ -25,10 +25,13 @@ class Afm;
 /// The values of the start-up and the login that a document needs.
 struct DokladContext
 {
-    int uzCislo = 0;                // number of the logged user: the stamp of new rows
-    platform::Date uzDatum;         // date chosen at login: the empty value of date fields
-    platform::Date ddatum;          // the working date
+    int uzCislo = 0;        // number of the logged user: the stamp of new rows
+    platform::Date uzDatum; // date chosen at login: the empty value of date fields
+    platform::Date ddatum;  // the working date
     QString msgcap = QStringLiteral("TAVRO-win"); // title of the program's message boxes
+
+    /// The values as start-up and the login have set them (vx::globals()).
+    static DokladContext fromGlobals();
 };
 
 /// Texts that printing fills for the layouts; empty until then.

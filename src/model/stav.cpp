@@ -16,8 +16,8 @@ void Stav::nacti(qint64 idAsk, qint64 idCenik)
     id_ask = idAsk;
     id_cenik = idCenik;
     mnozst = castka = cena = volne = Currency();
-    platform::Query query = m_session.query(
-        u"SELECT mnozst, castka FROM STAV WHERE id_ask = ? AND id_cenik = ?"_s);
+    platform::Query query
+        = m_session.query(u"SELECT mnozst, castka FROM STAV WHERE id_ask = ? AND id_cenik = ?"_s);
     if (!query.exec({idAsk, idCenik}))
         return;
     auto found = query.next();

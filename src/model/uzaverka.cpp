@@ -10,6 +10,7 @@
 #include <platform/date.h>
 #include <platform/messages.h>
 #include <platform/transaction.h>
+#include <vx_class/vxproc.h>
 
 #include <QSet>
 
@@ -53,6 +54,10 @@ private:
 
 bool sessionOpen(platform::DataSession &session, const QString &table)
 {
+    // The service object opens in its current session; use it when that is this one.
+    if (vx::VxProc *service = vx::VxProc::instance();
+        service && service->sessions().find(service->datses) == &session)
+        return service->use(table, table, {}, true);
     if (session.use(table, table, platform::OpenMode::Exclusive))
         return true;
     platform::messages().box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + table.toUpper()
@@ -86,6 +91,10 @@ QStringList Uzaverka::reversalTables()
 
 void Uzaverka::notice(const QString &text) const
 {
+    if (vx::VxProc *service = vx::VxProc::instance()) {
+        service->oznam(text);
+        return;
+    }
     QString shown = text;
     shown.replace(u'#', u'\n');
     platform::messages().box(shown, platform::Box::Information, m_msgcap);
@@ -154,10 +163,10 @@ Uzaverka::Outcome Uzaverka::writeOpeningBalances(int closedPeriod, int newPeriod
         Currency mnozst, castka;
     };
     std::vector<Movement> movements;
-    Query lines = m_session.query(
-        u"SELECT d.id_ask, x.id_cenik, d.smer, SUM(x.mnozst), SUM(x.castka) "
-        u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb WHERE d.obdobi > ? "
-        u"GROUP BY d.id_ask, x.id_cenik, d.smer"_s);
+    Query lines
+        = m_session.query(u"SELECT d.id_ask, x.id_cenik, d.smer, SUM(x.mnozst), SUM(x.castka) "
+                          u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb WHERE d.obdobi > ? "
+                          u"GROUP BY d.id_ask, x.id_cenik, d.smer"_s);
     for (row = RowReader::first(lines, {closedPeriod}); row.ok() && row.value();
          row = RowReader::next(lines))
         movements.push_back({int(lines.value(0).toLongLong()),
@@ -212,9 +221,8 @@ Uzaverka::Outcome Uzaverka::uzaverka()
                                  + platform::CzechFormat::period(q) + u" na "_s
                                  + platform::CzechFormat::period(n) + u" ?"_s;
         outcome = Outcome::Declined;
-        if (platform::messages().box(question,
-                                     platform::Box::YesNo | platform::Box::Question,
-                                     m_msgcap)
+        if (platform::messages().box(
+                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
             == platform::Answer::Yes)
             outcome = close(q, n);
     }
@@ -232,11 +240,13 @@ Uzaverka::Outcome Uzaverka::close(int q, int n)
     const QString firstDay = periodFirstDay(n).toIso();
 
     messages.wait(u"Nastavuji období v souboru POHYB"_s);
-    if (auto done = m_session.exec(u"UPDATE POHYB SET obdobi = ? WHERE datum >= ?"_s, {n, firstDay});
+    if (auto done
+        = m_session.exec(u"UPDATE POHYB SET obdobi = ? WHERE datum >= ?"_s, {n, firstDay});
         !done)
         return failed(done.error().text);
     messages.wait(u"Nastavuji období v souboru VFAKT"_s);
-    if (auto done = m_session.exec(u"UPDATE VFAKT SET obdobi = ? WHERE d_uzp >= ?"_s, {n, firstDay});
+    if (auto done
+        = m_session.exec(u"UPDATE VFAKT SET obdobi = ? WHERE d_uzp >= ?"_s, {n, firstDay});
         !done)
         return failed(done.error().text);
 
@@ -265,9 +275,8 @@ Uzaverka::Outcome Uzaverka::vratObd()
                                  + platform::CzechFormat::period(q) + u" zpátky na "_s
                                  + platform::CzechFormat::period(p) + u" ?"_s;
         outcome = Outcome::Declined;
-        if (platform::messages().box(question,
-                                     platform::Box::YesNo | platform::Box::Question,
-                                     m_msgcap)
+        if (platform::messages().box(
+                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
             == platform::Answer::Yes)
             outcome = reverse(q, p);
     }
