@@ -15,7 +15,9 @@ class Date
 {
 public:
     Date() = default; // the empty date
-    explicit Date(QDate date) : m_date(date) {}
+    explicit Date(QDate date)
+        : m_date(date)
+    {}
     static Date fromYmd(int year, int month, int day) { return Date(QDate(year, month, day)); }
     static Date today() { return Date(QDate::currentDate()); }
     /// Stored form "YYYY-MM-DD"; the empty text gives the empty date; nullopt on bad text.
