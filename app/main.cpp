@@ -1,8 +1,17 @@
 // The executable: hands the command line to the shell's start-up.
-#include <QApplication>
+#include <shell/startup.h>
+#include <vx_class/application.h>
+
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    vx::Application app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    shell::Startup startup(QDir::currentPath(), arguments);
+    if (!startup.start())
+        return 0;
+    app.exec();
+    return startup.shutdown();
 }
