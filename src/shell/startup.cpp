@@ -12,6 +12,8 @@
 #include "tlbhlavni.h"
 
 #include <model/dtavro.h>
+#include <model/oprstru.h>
+#include <model/period.h>
 #include <model/schema.h>
 #include <model/vymazdata.h>
 #include <platform/datasession.h>
@@ -75,11 +77,15 @@ Startup::Startup(QString workFolder, QStringList arguments)
     , m_arguments(std::move(arguments))
 {
     g_instance = this;
+    // Relative paths of the settings (DATA\UZIVATEL ...) are taken from the working folder.
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_workFolder);
 }
 
 Startup::~Startup()
 {
     releaseAll();
+    QDir::setCurrent(m_previousFolder);
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -169,7 +175,11 @@ bool Startup::openData()
             return false;
         }
         auto session = platform::DataSession::open(m_dataFolder);
-        if (!session || !model::VymazData::writeStartingRows(*session.value())) {
+        // A database made now has the current structure, and its open period is this month's.
+        if (!session || !model::VymazData::writeStartingRows(*session.value())
+            || !session.value()->exec(
+                u"UPDATE NAST SET ver_stru = ?, obdobi = ?"_s,
+                {model::verze_struktur(), model::obdobi(platform::Date::today())})) {
             platform::messages().box(u"Databázi nelze vytvořit: "_s + m_dataFolder,
                                      platform::Box::Stop,
                                      vx::globals().msgcap);

@@ -79,6 +79,7 @@ private:
     void releaseAll();
 
     QString m_workFolder;
+    QString m_previousFolder;
     QStringList m_arguments;
     std::unique_ptr<vx::VxProc> m_vx;
     std::unique_ptr<vx::Security> m_security;
