@@ -48,6 +48,9 @@ QMdiSubWindow *FrmParent::placeIn(QMdiArea &area)
                             Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                 | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The size the screen gave its form, plus the sub-window's frame and title.
+    if (testAttribute(Qt::WA_Resized))
+        window->resize(window->sizeHint().expandedTo(size() + QSize(12, 34)));
     window->setObjectName(objectName() + u"_okno"_s);
     return window;
 }
