@@ -1,0 +1,27 @@
+// Pairs of benchmarks: our layer against the bare library doing the same work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+using BenchFunction = void (*)(benchmark::State &);
+
+struct Pair
+{
+    std::string name;
+};
+
+/// Registers NAME/ours and NAME/bare with Google Benchmark and remembers the pair, so that
+/// tavro-bench prints "NAME ours=X/s bare=Y/s ratio=X/Y". One iteration is one operation.
+int registerPair(const char *name, BenchFunction ours, BenchFunction bare);
+const std::vector<Pair> &pairs();
+
+} // namespace bench
+
+/// One line per pair: TAVRO_BENCH_PAIR(insert, oursInsert, bareInsert);
+#define TAVRO_BENCH_PAIR(NAME, OURS, BARE)                                                         \
+    [[maybe_unused]] static const int benchPair_##NAME = bench::registerPair(#NAME, OURS, BARE)

@@ -1,0 +1,599 @@
+// A work area over a table or TEMP table, moved by keyed statements.
+#include "cursor.h"
+
+#include "connection.h"
+#include "czechcollation.h"
+#include "datasession.h"
+#include "storageerror.h"
+#include "tablebuilder.h"
+#include "transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+Cursor::Cursor(DataSession &session,
+               QString alias,
+               QString table,
+               QString sqlName,
+               OpenMode mode,
+               bool temp,
+               FieldList fields,
+               std::vector<TagDef> tags)
+    : m_session(session)
+    , m_alias(std::move(alias))
+    , m_table(std::move(table))
+    , m_sqlName(std::move(sqlName))
+    , m_mode(mode)
+    , m_temp(temp)
+    , m_fields(std::move(fields))
+    , m_tags(std::move(tags))
+    , m_row(m_fields)
+{
+    rebuild();
+}
+
+Cursor::~Cursor() = default;
+
+bool Cursor::isReadOnly() const
+{
+    return m_mode == OpenMode::ReadOnly || m_mode == OpenMode::ReadOnlyAgain;
+}
+
+int Cursor::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < m_fields->size(); ++i) {
+        if ((*m_fields)[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+QString Cursor::selectList() const
+{
+    QStringList columns{u"rowid"_s};
+    for (const FieldDef &f : *m_fields)
+        columns << TableBuilder::quote(f.name);
+    return columns.join(u", "_s);
+}
+
+// Builds the statements of the current order and filter. The order always ends in rowid,
+// so every row has a unique key and keyed moves never skip or repeat a row.
+void Cursor::rebuild()
+{
+    const QString select = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName;
+    const QString where = m_filter.isEmpty() ? QString() : u'(' + m_filter + u')';
+    QStringList keys;
+    QStringList ascending;
+    QStringList descending;
+    for (const OrderColumn &c : m_order) {
+        keys << c.sql;
+        ascending << c.sql;
+        descending << c.sql + u" DESC"_s;
+    }
+    keys << u"rowid"_s;
+    ascending << u"rowid"_s;
+    descending << u"rowid DESC"_s;
+    const QString forward = (m_descending ? descending : ascending).join(u", "_s);
+    const QString backward = (m_descending ? ascending : descending).join(u", "_s);
+    QStringList marks;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        marks << u"?"_s;
+    const QString key = u'(' + keys.join(u", "_s) + u')';
+    const QString value = u'(' + marks.join(u", "_s) + u')';
+    const QString after = key + (m_descending ? u" < "_s : u" > "_s) + value;
+    const QString before = key + (m_descending ? u" > "_s : u" < "_s) + value;
+    const auto clause = [&where](const QString &extra) {
+        if (where.isEmpty())
+            return extra.isEmpty() ? QString() : u" WHERE "_s + extra;
+        return u" WHERE "_s + where + (extra.isEmpty() ? QString() : u" AND "_s + extra);
+    };
+    m_sqlFirst = select + clause({}) + u" ORDER BY "_s + forward + u" LIMIT ?"_s;
+    m_sqlLast = select + clause({}) + u" ORDER BY "_s + backward + u" LIMIT 1"_s;
+    m_sqlNext = select + clause(after) + u" ORDER BY "_s + forward + u" LIMIT ?"_s;
+    m_sqlPrev = select + clause(before) + u" ORDER BY "_s + backward + u" LIMIT 1"_s;
+    m_sqlById = select + u" WHERE rowid = ?"_s;
+    m_sqlCount = u"SELECT count(*) FROM "_s + m_sqlName + clause({});
+    m_sqlPage = forward; // kept for seek and locate, which add their own condition
+
+    QStringList columns;
+    QStringList marksAll;
+    QStringList sets;
+    for (const FieldDef &f : *m_fields) {
+        columns << TableBuilder::quote(f.name);
+        marksAll << u"?"_s;
+        sets << TableBuilder::quote(f.name) + u" = ?"_s;
+    }
+    m_sqlInsert = u"INSERT INTO "_s + m_sqlName + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                  + marksAll.join(u", "_s) + u')';
+    m_sqlUpdate
+        = u"UPDATE "_s + m_sqlName + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s;
+    m_sqlDelete = u"DELETE FROM "_s + m_sqlName + u" WHERE rowid = ?"_s;
+}
+
+Record Cursor::readRow(const Query &query) const
+{
+    Record row(m_fields);
+    row.setRowid(query.value(0).toLongLong());
+    const int n = row.count();
+    for (int i = 0; i < n; ++i) {
+        QVariant v = query.value(i + 1);
+        if (v.isValid())
+            row.setRaw(i, v);
+    }
+    return row;
+}
+
+QVariantList Cursor::keyOf(const Record &row) const
+{
+    QVariantList key;
+    for (const OrderColumn &c : m_order)
+        key << row.raw(c.field);
+    key << QVariant::fromValue<qint64>(row.rowid());
+    return key;
+}
+
+// Runs a statement expected to give at most one row and stands on it.
+bool Cursor::readOne(Query &query, const QVariantList &values)
+{
+    if (!query.isValid())
+        throw StorageError(query.error());
+    if (auto r = query.exec(values); !r)
+        throw StorageError(r.error());
+    auto row = query.next();
+    if (!row)
+        throw StorageError(row.error());
+    if (!*row)
+        return false;
+    m_row = readRow(query);
+    m_eof = false;
+    return true;
+}
+
+Result<void>
+Cursor::setOrderColumns(const QStringList &columns, Collation collation, bool descending)
+{
+    std::vector<OrderColumn> order;
+    for (const QString &name : columns) {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            return makeError(ErrorCode::NotFound, u"Tabulka %1 nemá pole %2."_s.arg(m_table, name));
+        QString sql = TableBuilder::quote((*m_fields)[size_t(i)].name);
+        const char type = (*m_fields)[size_t(i)].type;
+        if (collation == Collation::Czech && (type == 'C' || type == 'M'))
+            sql += u" COLLATE "_s + QString::fromLatin1(CzechCollation::Name);
+        order.push_back(OrderColumn{sql, i});
+    }
+    m_order = std::move(order);
+    m_descending = descending;
+    m_orderTag.clear();
+    rebuild();
+    if (!m_eof && !m_editing)
+        refresh();
+    return {};
+}
+
+Result<void> Cursor::setOrder(const QString &tag, Collation collation, bool descending)
+{
+    if (tag.isEmpty()) {
+        auto r = setOrderColumns({}, collation, descending);
+        return r;
+    }
+    for (const TagDef &t : m_tags) {
+        if (t.name.compare(tag, Qt::CaseInsensitive) == 0 && !t.columns.isEmpty()) {
+            if (auto r = setOrderColumns(t.columns, collation, descending); !r)
+                return r;
+            m_orderTag = t.name;
+            return {};
+        }
+    }
+    return makeError(ErrorCode::NotFound, u"Tabulka %1 nemá značku %2."_s.arg(m_table, tag));
+}
+
+Result<void> Cursor::setFilter(const QString &condition, const QVariantList &values)
+{
+    const QString old = m_filter;
+    const QVariantList oldValues = m_filterValues;
+    m_filter = condition.trimmed();
+    m_filterValues = condition.trimmed().isEmpty() ? QVariantList() : values;
+    rebuild();
+    // Prove the condition before it is used for moving.
+    Query probe = m_session.connection().prepare(m_sqlCount);
+    auto done = probe.isValid() ? probe.exec(m_filterValues) : Result<void>(probe.error());
+    if (!done) {
+        m_filter = old;
+        m_filterValues = oldValues;
+        rebuild();
+        return done.error();
+    }
+    first();
+    return {};
+}
+
+bool Cursor::first()
+{
+    m_bof = false;
+    Query q = m_session.connection().prepare(m_sqlFirst);
+    QVariantList values = m_filterValues;
+    values << 1;
+    if (readOne(q, values))
+        return true;
+    m_eof = true;
+    m_bof = true;
+    m_row = Record(m_fields);
+    return false;
+}
+
+bool Cursor::last()
+{
+    m_bof = false;
+    Query q = m_session.connection().prepare(m_sqlLast);
+    if (readOne(q, m_filterValues))
+        return true;
+    m_eof = true;
+    m_bof = true;
+    m_row = Record(m_fields);
+    return false;
+}
+
+bool Cursor::next()
+{
+    if (m_eof)
+        return false;
+    m_bof = false;
+    Query q = m_session.connection().prepare(m_sqlNext);
+    QVariantList values = m_filterValues;
+    values << keyOf(m_row) << 1;
+    if (readOne(q, values))
+        return true;
+    m_eof = true;
+    m_row = Record(m_fields);
+    return false;
+}
+
+bool Cursor::prev()
+{
+    if (m_eof)
+        return last();
+    Query q = m_session.connection().prepare(m_sqlPrev);
+    QVariantList values = m_filterValues;
+    values << keyOf(m_row);
+    const Record here = m_row;
+    if (readOne(q, values)) {
+        m_bof = false;
+        return true;
+    }
+    m_row = here; // stays on the first row
+    m_bof = true;
+    return true;
+}
+
+bool Cursor::skip(int count)
+{
+    bool on = !m_eof;
+    for (int i = 0; i < count && on; ++i)
+        on = next();
+    for (int i = 0; i > count; --i) {
+        on = prev();
+        if (m_bof)
+            break;
+    }
+    return !m_eof;
+}
+
+bool Cursor::goTo(std::int64_t rowid)
+{
+    m_bof = false;
+    Query q = m_session.connection().prepare(m_sqlById);
+    if (readOne(q, {QVariant::fromValue<qint64>(rowid)}))
+        return true;
+    m_eof = true;
+    m_row = Record(m_fields);
+    return false;
+}
+
+bool Cursor::refresh()
+{
+    if (m_eof)
+        return false;
+    return goTo(m_row.rowid());
+}
+
+Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
+{
+    if (m_order.empty())
+        return makeError(ErrorCode::Invalid, u"Kurzor %1 nemá pořadí pro hledání."_s.arg(m_alias));
+    if (key.isEmpty() || size_t(key.size()) > m_order.size())
+        return makeError(ErrorCode::Invalid, u"Klíč pro hledání v %1 nesedí."_s.arg(m_alias));
+    QStringList columns;
+    QStringList marks;
+    QVariantList values = m_filterValues;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const OrderColumn &c = m_order[size_t(i)];
+        columns << c.sql;
+        marks << u"?"_s;
+        QVariant v = key[i];
+        if (v.typeId() == QMetaType::QString && (*m_fields)[size_t(c.field)].type == 'C') {
+            QString text = v.toString();
+            while (text.endsWith(u' '))
+                text.chop(1);
+            v = text;
+        }
+        values << v;
+    }
+    const QString lhs = u'(' + columns.join(u", "_s) + u')';
+    const QString rhs = u'(' + marks.join(u", "_s) + u')';
+    const QString op = mode == SeekMode::Exact ? u" = "_s : (m_descending ? u" <= "_s : u" >= "_s);
+    QString sql = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName + u" WHERE "_s;
+    if (!m_filter.isEmpty())
+        sql += u'(' + m_filter + u") AND "_s;
+    sql += lhs + op + rhs + u" ORDER BY "_s + m_sqlPage + u" LIMIT 1"_s;
+    Query q = m_session.connection().prepare(sql);
+    if (!q.isValid())
+        return q.error();
+    m_bof = false;
+    if (readOne(q, values))
+        return true;
+    m_eof = true;
+    m_row = Record(m_fields);
+    return false;
+}
+
+Result<bool> Cursor::locate(const QString &condition, const QVariantList &values)
+{
+    QString sql = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName + u" WHERE "_s;
+    if (!m_filter.isEmpty())
+        sql += u'(' + m_filter + u") AND "_s;
+    sql += u'(' + condition + u") ORDER BY "_s + m_sqlPage + u" LIMIT 1"_s;
+    Query q = m_session.connection().prepare(sql);
+    if (!q.isValid())
+        return q.error();
+    QVariantList all = m_filterValues;
+    all << values;
+    if (auto r = q.exec(all); !r)
+        return r.error();
+    auto row = q.next();
+    if (!row)
+        return row.error();
+    m_bof = false;
+    if (!*row) {
+        m_eof = true;
+        m_row = Record(m_fields);
+        return false;
+    }
+    m_row = readRow(q);
+    m_eof = false;
+    return true;
+}
+
+std::int64_t Cursor::count() const
+{
+    Query q = m_session.connection().prepare(m_sqlCount);
+    if (!q.isValid())
+        throw StorageError(q.error());
+    if (auto r = q.exec(m_filterValues); !r)
+        throw StorageError(r.error());
+    return q.value(0).toLongLong();
+}
+
+QList<Record> Cursor::page(const Record *after, int count) const
+{
+    QList<Record> rows;
+    if (count <= 0)
+        return rows;
+    Query q = m_session.connection().prepare(after ? m_sqlNext : m_sqlFirst);
+    QVariantList values = m_filterValues;
+    if (after)
+        values << keyOf(*after);
+    values << count;
+    if (!q.isValid())
+        throw StorageError(q.error());
+    if (auto r = q.exec(values); !r)
+        throw StorageError(r.error());
+    rows.reserve(count);
+    while (true) {
+        auto more = q.next();
+        if (!more)
+            throw StorageError(more.error());
+        if (!*more)
+            break;
+        rows.append(readRow(q));
+    }
+    return rows;
+}
+
+Result<void> Cursor::checkWritable() const
+{
+    if (isReadOnly())
+        return makeError(ErrorCode::Invalid,
+                         u"Tabulka %1 je otevřena jen pro čtení."_s.arg(m_alias));
+    return {};
+}
+
+void Cursor::edit()
+{
+    m_buffer = m_eof ? Record(m_fields) : m_row;
+    m_original = m_buffer;
+    m_appending = m_eof;
+    m_editing = true;
+}
+
+void Cursor::append()
+{
+    m_buffer = Record(m_fields);
+    m_original = m_buffer;
+    m_appending = true;
+    m_editing = true;
+}
+
+void Cursor::cancel()
+{
+    m_editing = false;
+    m_appending = false;
+    m_buffer = Record();
+    m_original = Record();
+}
+
+Result<void> Cursor::save()
+{
+    if (!m_editing)
+        return makeError(ErrorCode::Invalid, u"Kurzor %1 nemá otevřenou úpravu."_s.arg(m_alias));
+    if (auto r = checkWritable(); !r)
+        return r;
+    Transaction tx(m_session);
+    if (!tx.isActive())
+        return tx.commit();
+    std::int64_t rowid = m_buffer.rowid();
+    if (m_appending) {
+        auto inserted = insert(m_buffer);
+        if (!inserted)
+            return inserted.error();
+        rowid = inserted.value();
+    } else {
+        // The stored row must still be the one the edit started from.
+        Query q = m_session.connection().prepare(m_sqlById);
+        if (auto r = q.exec({QVariant::fromValue<qint64>(rowid)}); !r)
+            return r;
+        auto found = q.next();
+        if (!found)
+            return found.error();
+        if (!*found)
+            return makeError(ErrorCode::Conflict, u"Záznam mezitím smazal jiný uživatel."_s);
+        if (!readRow(q).sameValues(m_original))
+            return makeError(ErrorCode::Conflict, u"Záznam mezitím změnil jiný uživatel."_s);
+        if (auto r = update(m_buffer); !r)
+            return r;
+    }
+    if (auto r = tx.commit(); !r)
+        return r;
+    cancel();
+    goTo(rowid);
+    return {};
+}
+
+Result<std::int64_t> Cursor::insert(const Record &record)
+{
+    if (auto r = checkWritable(); !r)
+        return r.error();
+    Q_ASSERT(record.count() == int(m_fields->size()));
+    if (record.count() != int(m_fields->size()))
+        return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
+    QVariantList values;
+    values.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        values << record.raw(i);
+    if (m_hasId && values[0].toLongLong() == 0)
+        values[0] = QVariant(); // NULL: AUTOINCREMENT gives the next id
+    Query q = m_session.connection().prepare(m_sqlInsert);
+    if (!q.isValid())
+        return q.error();
+    if (auto r = q.exec(values); !r)
+        return r.error();
+    const std::int64_t rowid = q.lastInsertId();
+    m_session.afterWrite();
+    return rowid;
+}
+
+Result<void> Cursor::update(const Record &record)
+{
+    if (auto r = checkWritable(); !r)
+        return r;
+    if (record.count() != int(m_fields->size()))
+        return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
+    QVariantList values;
+    values.reserve(record.count() + 1);
+    for (int i = 0; i < record.count(); ++i)
+        values << record.raw(i);
+    if (m_hasId && values[0].toLongLong() == 0)
+        values[0] = QVariant::fromValue<qint64>(record.rowid());
+    values << QVariant::fromValue<qint64>(record.rowid());
+    Query q = m_session.connection().prepare(m_sqlUpdate);
+    if (!q.isValid())
+        return q.error();
+    if (auto r = q.exec(values); !r)
+        return r;
+    const int changed = q.changes();
+    m_session.afterWrite();
+    if (changed == 0)
+        return makeError(ErrorCode::NotFound,
+                         u"Záznam %1 v tabulce %2 neexistuje."_s.arg(record.rowid()).arg(m_table));
+    return {};
+}
+
+Result<void> Cursor::remove(std::int64_t rowid)
+{
+    if (auto r = checkWritable(); !r)
+        return r;
+    Query q = m_session.connection().prepare(m_sqlDelete);
+    if (!q.isValid())
+        return q.error();
+    if (auto r = q.exec({QVariant::fromValue<qint64>(rowid)}); !r)
+        return r;
+    const int changed = q.changes();
+    m_session.afterWrite();
+    if (changed == 0)
+        return makeError(ErrorCode::NotFound,
+                         u"Záznam %1 v tabulce %2 neexistuje."_s.arg(rowid).arg(m_table));
+    return {};
+}
+
+Result<void> Cursor::removeCurrent()
+{
+    if (m_eof)
+        return makeError(ErrorCode::NotFound, u"Kurzor %1 nestojí na záznamu."_s.arg(m_alias));
+    const Record gone = m_row;
+    if (auto r = remove(gone.rowid()); !r)
+        return r;
+    // The key of the removed row still finds the row that followed it.
+    Query q = m_session.connection().prepare(m_sqlNext);
+    QVariantList values = m_filterValues;
+    values << keyOf(gone) << 1;
+    if (!readOne(q, values)) {
+        m_eof = true;
+        m_row = Record(m_fields);
+    }
+    return {};
+}
+
+Result<void> Cursor::removeAll()
+{
+    if (auto r = checkWritable(); !r)
+        return r;
+    if (!m_temp && !m_session.isExclusive(m_alias))
+        return makeError(ErrorCode::Locked, u"Tabulka %1 není otevřena výhradně."_s.arg(m_alias));
+    auto r = m_session.connection().exec(u"DELETE FROM "_s + m_sqlName);
+    m_session.afterWrite();
+    if (!r)
+        return r.error();
+    m_eof = true;
+    m_bof = true;
+    m_row = Record(m_fields);
+    return {};
+}
+
+Result<void> Cursor::lockCurrent(LockWait wait)
+{
+    if (m_eof)
+        return makeError(ErrorCode::NotFound, u"Kurzor %1 nestojí na záznamu."_s.arg(m_alias));
+    if (m_temp)
+        return {};
+    return m_session.lockRecord(m_table, m_row.rowid(), wait);
+}
+
+Result<void> Cursor::lockHeader(LockWait wait)
+{
+    return m_temp ? Result<void>() : m_session.lockHeader(m_table, wait);
+}
+
+Result<void> Cursor::lockTable(LockWait wait)
+{
+    return m_temp ? Result<void>() : m_session.lockTable(m_table, wait);
+}
+
+void Cursor::unlock()
+{
+    if (!m_temp)
+        m_session.unlockTable(m_table);
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+// Transaction: the one guard of every multi-row change of a data session.
+#pragma once
+
+#include "result.h"
+
+namespace platform {
+
+class DataSession;
+
+/// RAII unit of work. The outermost guard of a session runs BEGIN IMMEDIATE (waiting at most the
+/// busy timeout for other writers); a guard made while another is open is nested: it opens a
+/// SAVEPOINT and joins the outer unit. commit() of a nested guard releases its savepoint; only
+/// the outermost commit() writes (COMMIT) and, after it, the session emits committed(tables).
+/// A guard that ends without commit() rolls back: a nested one to its savepoint, and it dooms
+/// the whole outer unit, whose commit() then fails and rolls everything back. The destructor
+/// never throws. When the session rolls back everything (DataSession::rollbackAll), guards still
+/// alive become inert and their commit() fails. Move-only; must not outlive its session.
+class Transaction
+{
+public:
+    explicit Transaction(DataSession &session);
+    Transaction(Transaction &&other) noexcept;
+    Transaction &operator=(Transaction &&) = delete;
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    ~Transaction();
+
+    /// False when BEGIN or SAVEPOINT failed (then commit() returns that error).
+    bool isActive() const { return m_active; }
+    bool isNested() const { return m_depth > 1; }
+    /// Commits (outermost) or releases the savepoint (nested). Fails when the unit is doomed,
+    /// was ended by rollbackAll, or COMMIT fails; in every failure the unit is rolled back.
+    Result<void> commit();
+    /// Rolls back now (as the destructor would). Idempotent.
+    void rollback();
+
+private:
+    DataSession *m_session = nullptr;
+    int m_depth = 0;           // 1 for the outermost guard
+    unsigned m_generation = 0; // the session's unit this guard belongs to
+    bool m_active = false;
+    Error m_beginError;
+};
+
+} // namespace platform
