@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "fmhledej.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/cursormodel.h>
@@ -15,7 +16,33 @@ namespace vx {
 Search &Search::shared()
 {
     static Search search;
+    search.m_service = true;
     return search;
+}
+
+void Search::pullService()
+{
+    VxProc *service = m_service ? VxProc::instance() : nullptr;
+    if (!service)
+        return;
+    dlePocatku = service->hledej_dle_pocatku;
+    bezDiakritiky = service->hledani_bez_diakritiky;
+    vypniHlaseni = service->Vypni_hlaseni_hledani;
+    messageboxHledani = service->Messagebox_Hledani;
+    if (service->hlpole != m_hlpole) {
+        m_hlpole = service->hlpole;
+        m_hlhodnota = service->hlhodnota.toString();
+    }
+}
+
+void Search::pushService() const
+{
+    VxProc *service = m_service ? VxProc::instance() : nullptr;
+    if (!service)
+        return;
+    service->hlpole = m_hlpole;
+    service->hlhodnota = m_hlhodnota;
+    service->hledani_nasel = m_nasel;
 }
 
 QString Search::fold(const QString &text)
@@ -91,6 +118,7 @@ bool Search::matches(const platform::Cursor &cursor,
 bool Search::find(
     platform::Cursor &cursor, char type, const QString &field, const QString &value, Action action)
 {
+    pullService();
     const int index = cursor.fieldIndex(field.contains(u'.') ? field.section(u'.', 1) : field);
     const std::int64_t remembered = cursor.recno();
     m_nasel = true;
@@ -127,8 +155,10 @@ bool Search::find(
         }
     }
     platform::messages().clearWait();
-    if (found)
+    if (found) {
+        pushService();
         return true;
+    }
     if (remembered != 0)
         cursor.goTo(remembered);
     if (!vypniHlaseni) {
@@ -139,6 +169,7 @@ bool Search::find(
             platform::messages().wait(u"Nenašel jsem"_s);
     }
     m_nasel = false;
+    pushService();
     return false;
 }
 
@@ -152,6 +183,7 @@ void Search::hledej(platform::Cursor &cursor,
                     std::function<bool(const QString &)> seek)
 {
     Q_UNUSED(format);
+    pullService();
     const QString name = field.contains(u'.') ? field.section(u'.', 1) : field;
     const int index = cursor.fieldIndex(name);
     const char fieldType = index >= 0 ? (*cursor.fields())[std::size_t(index)].type : type;
@@ -187,6 +219,7 @@ void Search::hledej(platform::Cursor &cursor,
     m_hlpole = field;
     m_hlhodnota = typed;
     m_hltyp = fieldType;
+    pushService();
     if (action == Action::Close)
         return;
     if (seek) {

@@ -22,7 +22,8 @@ class Search
 public:
     enum class Action { Close, FromTop, Next, Backwards };
 
-    /// The process-wide search of the service object.
+    /// The process-wide search of the service object: while a service object exists its
+    /// options, hlpole, hlhodnota and hledani_nasel are the ones this search reads and sets.
     static Search &shared();
 
     /// Options (all off at start); an option stays until it is set back.
@@ -65,6 +66,8 @@ public:
     static QString fold(const QString &text);
 
 private:
+    void pullService();
+    void pushService() const;
     bool matches(const platform::Cursor &cursor, int field, char type, const QString &value) const;
 
     QString m_hlpole = QStringLiteral("XX_XX");
@@ -72,6 +75,7 @@ private:
     char m_hltyp = 0;
     bool m_nasel = false;
     Script m_script;
+    bool m_service = false;
 };
 
 } // namespace vx

@@ -24,9 +24,18 @@ const TableDef &goodsTable()
     return table;
 }
 
-Result<std::unique_ptr<DataSession>> NullManager::openSession()
+Result<DataSession *> NullManager::openSession()
 {
-    return DataSession::open(m_folder);
+    auto opened = DataSession::open(m_folder);
+    if (!opened)
+        return opened.error();
+    m_sessions.push_back(std::move(opened).value());
+    return m_sessions.back().get();
+}
+
+void NullManager::closeSession(DataSession *session)
+{
+    std::erase_if(m_sessions, [session](const auto &own) { return own.get() == session; });
 }
 
 void TableFixture::SetUp()

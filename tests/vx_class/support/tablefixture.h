@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace vxtest {
 
@@ -24,9 +25,9 @@ public:
     explicit NullManager(QString folder)
         : m_folder(std::move(folder))
     {}
-    platform::Result<std::unique_ptr<platform::DataSession>> openSession() override;
+    platform::Result<platform::DataSession *> openSession() override;
+    void closeSession(platform::DataSession *session) override;
     void setServiceSession(platform::DataSession *) override {}
-    void sessionEnding(platform::DataSession *) override {}
     bool use(platform::DataSession &session,
              const QString &alias,
              const QString &file,
@@ -55,6 +56,7 @@ public:
 
 private:
     QString m_folder;
+    std::vector<std::unique_ptr<platform::DataSession>> m_sessions;
 };
 
 class TableFixture : public ::testing::Test
