@@ -1,7 +1,9 @@
-// Input masks of the old forms: "9" a digit (or a sign or blank), "X" any character,
-// "!" any character turned to upper case, "A" a letter, "N" a letter or digit; any other
-// character of the mask accepts what stands there.
+// A line edit's validator by the input masks of the forms (the platform's mask rules):
+// "9" a digit, "X" any character, "!" any character turned to upper case; other mask
+// characters are literals that stand where they are.
 #pragma once
+
+#include <platform/inputmask.h>
 
 #include <QValidator>
 
@@ -19,6 +21,7 @@ public:
 
 private:
     QString m_mask;
+    platform::InputMask m_rules;
 };
 
 } // namespace vx

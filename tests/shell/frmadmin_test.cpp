@@ -98,6 +98,26 @@ TEST_F(ManagerTest, WindowListFollowsOpeningAndClosingByIdentity)
     EXPECT_TRUE(m_messages.boxTexts().isEmpty());
 }
 
+TEST_F(ManagerTest, FirstActivationComesBeforeTheRegistrationAndRefreshesTheScreen)
+{
+    auto *cenik = static_cast<TestList *>(open("FMCENIK"));
+    auto *stav = static_cast<TestList *>(open("FMSTAV"));
+    ASSERT_TRUE(cenik && stav);
+    // The second window's first activation saw the first window active; login then made it
+    // active with the first one as the previous.
+    EXPECT_EQ(m_manager->activeForm(), 2);
+    EXPECT_EQ(m_manager->preForm(), 1);
+    EXPECT_GE(stav->refreshes, 1);
+    // Activating the first again: the previous is the second.
+    const int before = cenik->refreshes;
+    m_main->mdiArea()->setActiveSubWindow(cenik->subWindow());
+    EXPECT_EQ(m_manager->activeForm(), 1);
+    EXPECT_EQ(m_manager->preForm(), 2);
+    EXPECT_EQ(cenik->refreshes, before + 1);
+    EXPECT_EQ(selected(), u"Ceník položek"_s);
+    EXPECT_EQ(m_manager->serviceSession(), &cenik->session());
+}
+
 TEST_F(ManagerTest, SecondOpeningShowsTheFirstWindowAndReleaseClosesItsTables)
 {
     vx::FrmParent *cenik = open("FMCENIK");
