@@ -4,6 +4,7 @@
 
 #include <platform/messages.h>
 #include <vx_class/frmparent.h>
+#include <vx_class/vxproc.h>
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -35,24 +36,65 @@ FrmAdmin::~FrmAdmin()
     delete m_tool.data();
 }
 
-platform::Result<std::unique_ptr<platform::DataSession>> FrmAdmin::openSession()
+// The number under which the service object keeps `session`; 0 when it does not.
+static int numberOf(vx::VxProc &service, const platform::DataSession *session)
 {
-    if (m_hooks.openSession)
-        return m_hooks.openSession();
-    return platform::DataSession::open(m_dataFolder);
+    for (int number : service.sessions().numbers())
+        if (service.sessions().find(number) == session)
+            return number;
+    return 0;
+}
+
+platform::Result<platform::DataSession *> FrmAdmin::openSession()
+{
+    if (vx::VxProc *service = vx::VxProc::instance()) {
+        auto number = service->sessions().create();
+        if (!number) {
+            // No opener set by start-up: the manager opens it and hands it to the registry.
+            auto opened = platform::DataSession::open(m_dataFolder);
+            if (!opened)
+                return opened.error();
+            number = service->sessions().add(std::move(opened).value());
+        }
+        return service->sessions().find(*number);
+    }
+    auto opened = platform::DataSession::open(m_dataFolder);
+    if (!opened)
+        return opened.error();
+    platform::DataSession *session = opened.value().get();
+    m_ownSessions.emplace(session, std::move(opened).value());
+    return session;
+}
+
+void FrmAdmin::closeSession(platform::DataSession *session)
+{
+    if (!session)
+        return;
+    if (m_serviceSession == session)
+        setServiceSession(nullptr);
+    if (vx::VxProc *service = vx::VxProc::instance()) {
+        if (const int number = numberOf(*service, session); number > 0) {
+            service->sessions().remove(number);
+            return;
+        }
+    }
+    m_ownSessions.erase(session);
 }
 
 void FrmAdmin::setServiceSession(platform::DataSession *session)
 {
     m_serviceSession = session;
-    if (m_hooks.setServiceSession)
-        m_hooks.setServiceSession(session);
-}
-
-void FrmAdmin::sessionEnding(platform::DataSession *session)
-{
-    if (m_serviceSession == session)
-        setServiceSession(nullptr);
+    vx::VxProc *service = vx::VxProc::instance();
+    if (!service)
+        return;
+    // No session, or one the service object does not know: the default session.
+    int number = session ? numberOf(*service, session) : 0;
+    if (number == 0)
+        number = service->sessions().contains(1) ? 1 : 0;
+    if (number == 0)
+        return;
+    service->nastavds(number);
+    service->sessions().makeCurrent(number);
 }
 
 bool FrmAdmin::use(platform::DataSession &session,
@@ -60,8 +102,17 @@ bool FrmAdmin::use(platform::DataSession &session,
                    const QString &file,
                    platform::OpenMode mode)
 {
-    if (m_hooks.use)
-        return m_hooks.use(session, alias, file, mode);
+    using platform::OpenMode;
+    vx::VxProc *service = vx::VxProc::instance();
+    const int number = service ? numberOf(*service, &session) : 0;
+    if (number > 0) {
+        service->nastavds(number);
+        const bool exclusive = mode == OpenMode::Exclusive || mode == OpenMode::ExclusiveAgain;
+        const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::ReadOnlyAgain;
+        const bool again = mode == OpenMode::Again || mode == OpenMode::ExclusiveAgain
+                           || mode == OpenMode::ReadOnlyAgain;
+        return service->use(alias, file, {}, exclusive, readOnly, again);
+    }
     auto opened = session.use(alias, file, mode);
     if (!opened)
         platform::messages().box(opened.error().text, platform::Box::Stop, u"TAVRO-win"_s);
@@ -70,7 +121,11 @@ bool FrmAdmin::use(platform::DataSession &session,
 
 int FrmAdmin::userNumber() const
 {
-    return m_hooks.userNumber ? m_hooks.userNumber() : 0;
+    if (m_hooks.userNumber)
+        return m_hooks.userNumber();
+    if (vx::VxProc *service = vx::VxProc::instance())
+        return service->globals().uz_cislo;
+    return 0;
 }
 
 int FrmAdmin::right(int number) const

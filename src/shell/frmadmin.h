@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 class QMainWindow;
@@ -62,9 +64,9 @@ public:
     platform::DataSession *serviceSession() const { return m_serviceSession; }
 
     // vx::FormManager
-    platform::Result<std::unique_ptr<platform::DataSession>> openSession() override;
+    platform::Result<platform::DataSession *> openSession() override;
+    void closeSession(platform::DataSession *session) override;
     void setServiceSession(platform::DataSession *session) override;
-    void sessionEnding(platform::DataSession *session) override;
     bool use(platform::DataSession &session,
              const QString &alias,
              const QString &file,
@@ -104,6 +106,7 @@ private:
     QPointer<Tlbhlavni> m_tool;
     QPointer<vx::FrmParent> m_lastActive;
     platform::DataSession *m_serviceSession = nullptr;
+    std::map<platform::DataSession *, std::unique_ptr<platform::DataSession>> m_ownSessions;
 };
 
 } // namespace shell

@@ -23,13 +23,15 @@ class FormManager
 public:
     virtual ~FormManager() = default;
 
-    /// A new private data session for a window (on the program's data folder).
-    virtual platform::Result<std::unique_ptr<platform::DataSession>> openSession() = 0;
+    /// A new private data session for a window (on the program's data folder), owned by the
+    /// manager (the service object's session registry) until closeSession().
+    virtual platform::Result<platform::DataSession *> openSession() = 0;
+    /// Ends a window's session: its transactions roll back, its tables close, and a service
+    /// object pointing at it goes back to the default session, so that nothing ever works in a
+    /// session that no longer exists.
+    virtual void closeSession(platform::DataSession *session) = 0;
     /// Points the service object at `session` (nullptr: the default session).
     virtual void setServiceSession(platform::DataSession *session) = 0;
-    /// `session` is about to end: a service object pointing at it goes back to the default
-    /// session, so that nothing ever works in a session that no longer exists.
-    virtual void sessionEnding(platform::DataSession *session) = 0;
     /// Opens a table as the service object's use does: on failure the user has been told which
     /// table failed, and the result is false.
     virtual bool use(platform::DataSession &session,

@@ -21,7 +21,7 @@ FrmParent::FrmParent(FormManager &manager, QWidget *parent)
 FrmParent::~FrmParent()
 {
     if (m_session)
-        m_manager.sessionEnding(m_session.get());
+        m_manager.closeSession(m_session);
 }
 
 bool FrmParent::load()
@@ -31,8 +31,8 @@ bool FrmParent::load()
         platform::messages().box(session.error().text, platform::Box::Stop, u"TAVRO-win"_s);
         return false;
     }
-    m_session = std::move(session).value();
-    m_manager.setServiceSession(m_session.get());
+    m_session = *session;
+    m_manager.setServiceSession(m_session);
     return usefiles();
 }
 
@@ -48,6 +48,9 @@ QMdiSubWindow *FrmParent::placeIn(QMdiArea &area)
                             Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                 | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The size the screen gave its form, plus the sub-window's frame and title.
+    if (testAttribute(Qt::WA_Resized))
+        window->resize(window->sizeHint().expandedTo(size() + QSize(12, 34)));
     window->setObjectName(objectName() + u"_okno"_s);
     return window;
 }
@@ -67,7 +70,7 @@ void FrmParent::uklid()
     // Only this window's own session is closed, whatever the service object points at.
     if (!m_session)
         return;
-    if (m_manager.countSession(m_session.get(), this) == 0)
+    if (m_manager.countSession(m_session, this) == 0)
         m_session->closeAll();
     platform::messages().clearWait();
 }
@@ -80,7 +83,7 @@ void FrmParent::activated()
         m_manager.setActiveForm(place);
         m_manager.selectEntry(place);
     }
-    m_manager.setServiceSession(m_session.get());
+    m_manager.setServiceSession(m_session);
     refreshControls();
     setUpdatesEnabled(true);
 }
@@ -137,7 +140,7 @@ void FrmParent::closeEvent(QCloseEvent *event)
     const int place = m_manager.placeOf(this);
     if (place > 0 && m_manager.activeForm() != place) {
         m_manager.selectEntry(place);
-        m_manager.setServiceSession(m_session.get());
+        m_manager.setServiceSession(m_session);
     }
     if (!queryUnload()) {
         event->ignore();

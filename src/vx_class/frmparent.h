@@ -78,7 +78,7 @@ private:
     void unregisterAndTidy();
 
     FormManager &m_manager;
-    std::unique_ptr<platform::DataSession> m_session;
+    platform::DataSession *m_session = nullptr; // owned by the manager
     bool m_released = false;
     bool m_closing = false;
 };

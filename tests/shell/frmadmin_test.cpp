@@ -3,6 +3,8 @@
 #include "support/formfixture.h"
 
 #include <platform/cursor.h>
+#include <vx_class/globals.h>
+#include <vx_class/vxproc.h>
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -94,6 +96,26 @@ TEST_F(ManagerTest, WindowListFollowsOpeningAndClosingByIdentity)
     EXPECT_FALSE(toolButton(u"cmdCloseActive"_s)->isEnabled());
     EXPECT_FALSE(m_manager->tool()->combo1()->isEnabled());
     EXPECT_TRUE(m_messages.boxTexts().isEmpty());
+}
+
+TEST_F(ManagerTest, FirstActivationComesBeforeTheRegistrationAndRefreshesTheScreen)
+{
+    auto *cenik = static_cast<TestList *>(open("FMCENIK"));
+    auto *stav = static_cast<TestList *>(open("FMSTAV"));
+    ASSERT_TRUE(cenik && stav);
+    // The second window's first activation saw the first window active; login then made it
+    // active with the first one as the previous.
+    EXPECT_EQ(m_manager->activeForm(), 2);
+    EXPECT_EQ(m_manager->preForm(), 1);
+    EXPECT_GE(stav->refreshes, 1);
+    // Activating the first again: the previous is the second.
+    const int before = cenik->refreshes;
+    m_main->mdiArea()->setActiveSubWindow(cenik->subWindow());
+    EXPECT_EQ(m_manager->activeForm(), 1);
+    EXPECT_EQ(m_manager->preForm(), 2);
+    EXPECT_EQ(cenik->refreshes, before + 1);
+    EXPECT_EQ(selected(), u"Ceník položek"_s);
+    EXPECT_EQ(m_manager->serviceSession(), &cenik->session());
 }
 
 TEST_F(ManagerTest, SecondOpeningShowsTheFirstWindowAndReleaseClosesItsTables)
@@ -226,6 +248,52 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"correction", "FMDOKLAD_O", QVariant(u"7"_s), 8, 2, "Oprava výdejky č. 7(8)"},
         TitleCase{"fixed", "fmadmin", QVariant(), 0, 0, "Administrátorské činnosti"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// With the service object: its numbered sessions hold the windows' sessions, its use() opens
+// and tells, and it never stays pointed at a session that is gone.
+class ServiceObjectTest : public ManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ManagerTest::SetUp();
+        m_globals.workFolder = m_folder;
+        m_globals.uz_cislo = 5;
+        m_service = std::make_unique<vx::VxProc>(m_globals);
+        auto first = DataSession::open(m_folder);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(m_service->sessions().add(std::move(first).value()), 1);
+    }
+    void TearDown() override
+    {
+        ManagerTest::TearDown();
+        m_service.reset();
+    }
+    vx::Globals m_globals;
+    std::unique_ptr<vx::VxProc> m_service;
+};
+
+TEST_F(ServiceObjectTest, WindowSessionsAreTheServiceObjectsAndEndWithTheirWindow)
+{
+    vx::FrmParent *cenik = open("FMCENIK");
+    ASSERT_NE(cenik, nullptr);
+    EXPECT_EQ(m_service->sessions().numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m_service->datses, 2);
+    EXPECT_EQ(m_service->sessions().find(2), &cenik->session());
+
+    // The opening failure is told by the service object's use, once.
+    EXPECT_EQ(open("FMAFM"), nullptr);
+    ASSERT_EQ(m_messages.boxTexts().size(), 1);
+    EXPECT_EQ(m_messages.boxTexts().at(0),
+              u"VX.USE: Nepodařilo se otevřít soubor  NENIZDE\nZkuste to za chvíli."_s);
+    EXPECT_EQ(m_service->sessions().numbers(), (std::vector<int>{1, 2}));
+
+    m_manager->area().setActiveSubWindow(cenik->subWindow());
+    EXPECT_TRUE(cenik->releaseForm());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_service->sessions().numbers(), std::vector<int>{1});
+    EXPECT_EQ(m_service->datses, 1);
+}
 
 class ModalTest : public ManagerTest
 {};

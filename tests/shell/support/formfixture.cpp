@@ -4,6 +4,7 @@
 #include <platform/record.h>
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,16 +65,20 @@ TestEditor::TestEditor(vx::FormManager &manager)
 {
     setObjectName(u"FMZKPOL1"_s);
     auto *layout = new QVBoxLayout(this);
+    auto *fields = new QFormLayout;
     txtKod = new QLineEdit(this);
     txtKod->setObjectName(u"txtKod"_s);
     txtNazev = new QLineEdit(this);
     txtNazev->setObjectName(u"txtNazev"_s);
     txtCena = new QLineEdit(this);
     txtCena->setObjectName(u"txtCena"_s);
-    layout->addWidget(txtKod);
-    layout->addWidget(txtNazev);
-    layout->addWidget(txtCena);
+    fields->addRow(u"Kód:"_s, txtKod);
+    fields->addRow(u"Název:"_s, txtNazev);
+    fields->addRow(u"Cena:"_s, txtCena);
+    layout->addLayout(fields);
+    layout->addStretch(1);
     layout->addWidget(buttons1());
+    resize(360, 180);
 }
 
 bool TestEditor::usefiles()
