@@ -7,7 +7,9 @@
 #include <vx_class/passwordhash.h>
 #include <vx_class/userstable.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -214,6 +216,43 @@ TEST_F(LoginRules, UnknownNameShowsItsErrorTextAndWrongButtonPressItsMessage)
     EXPECT_EQ(m_messages.last().type, platform::Box::Stop);
     EXPECT_EQ(m_messages.last().title, u"TAVRO-win"_s);
     EXPECT_EQ(dialog.attemptsLeft(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoginRules, LeavingTheBoxesByTabRunsTheirChecks)
+{
+    vx::fm_login dialog(*m_check, 0, QString());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>(u"ujmeno"_s);
+    auto *password = dialog.findChild<QLineEdit *>(u"heslo"_s);
+    name->setFocus();
+    typeText(name, u"Nikdo"_s);
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.attemptsLeft(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), name); // the box cannot be left
+    EXPECT_EQ(m_messages.last().text, u"Neznámý uživatel"_s);
+
+    name->clear();
+    typeText(name, u"8"_s);
+    QTest::keyClick(name, Qt::Key_Return); // Enter moves on like Tab
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_EQ(name->text(), u"Novák"_s);
+    typeText(password, u"heslo8"_s);
+    QTest::keyClick(password, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto *button = dialog.findChild<QPushButton *>(u"prihlasit"_s);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_EQ(dialog.attemptsLeft(), 4);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(dialog.loggedIn());
+    EXPECT_EQ(dialog.number(), 8);
 }
 
 } // namespace
