@@ -162,8 +162,9 @@ TEST_P(CurrencyParse, ReadsCzechTextOrRefuses)
     const ParseCase &c = GetParam();
     const auto value = Currency::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(value.has_value(), c.units.has_value()) << c.text;
-    if (value)
+    if (value) {
         EXPECT_EQ(value->units(), *c.units);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +246,8 @@ TEST(CurrencyOverflow, ThrowsFromArithmeticAndRefusesInTryForms)
     EXPECT_THROW(max + Currency::fromUnits(1), std::overflow_error);
     EXPECT_THROW(min - Currency::fromUnits(1), std::overflow_error);
     EXPECT_THROW(-min, std::overflow_error);
+    EXPECT_THROW(Currency::fromWhole(922'337'203'685'478), std::overflow_error);
+    EXPECT_EQ(Currency::fromWhole(-922'337'203'685'477).units(), -9'223'372'036'854'770'000);
     EXPECT_THROW(max.roundedTo(0), std::overflow_error);
     EXPECT_FALSE(max.tryRoundedTo(0).has_value());
     EXPECT_THROW(max.multipliedBy(money("2")), std::overflow_error);
