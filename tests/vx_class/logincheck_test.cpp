@@ -256,3 +256,25 @@ TEST_F(LoginRules, LeavingTheBoxesByTabRunsTheirChecks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoginRules, ClearPasswordOfARowHeldElsewhereStillChecksAndConvertsLater)
+{
+    auto other = platform::DataSession::open(dataFolder());
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.value()->use(u"UZIVATEL"_s, u"UZIVATEL"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(
+        other.value()->lockRecord(u"UZIVATEL"_s, m_legacy, platform::LockWait::NoWait).ok());
+    EXPECT_EQ(vx::UsersTable::convertAllClearPasswords(session(), *m_users), 0);
+    const auto user = m_check->find(u"12"_s);
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(m_check->checkPassword(*user, u"tajne12"_s));
+    EXPECT_EQ(row(m_legacy).text(u"jm_heslo"_s), u"tajne12"_s); // not written while held
+
+    other.value()->unlockRecord(u"UZIVATEL"_s, m_legacy);
+    EXPECT_TRUE(m_check->checkPassword(*user, u"tajne12"_s));
+    EXPECT_EQ(row(m_legacy).text(u"jm_heslo"_s), QString());
+}
+
+} // namespace
