@@ -6,6 +6,8 @@
 #include "tablebuilder.h"
 #include "transaction.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -106,25 +108,66 @@ TableRebuild::rebuildIndexes(DataSession &session, const TableDef &def, QStringL
     return tx.commit();
 }
 
-static QString convertedColumn(const TableRebuild::Column &from, const FieldDef &to)
+// The scale a field's stored integer carries: 10^dec for N(w,d), 10^4 for Y, 1 otherwise.
+static int scaleDigits(const FieldDef &field)
 {
-    const QString name = TableBuilder::quote(from.name);
-    const char target = storageOf(to.type);
-    if (target == 'C') {
-        if (from.storage == 'C')
-            return u"COALESCE("_s + name + u", '')"_s;
-        return u"COALESCE(CAST("_s + name + u" AS TEXT), '')"_s;
+    if (field.type == 'Y')
+        return 4;
+    return field.type == 'N' ? field.dec : 0;
+}
+
+// A number written as text ("  12", "-3,5", "10.255") as an integer scaled by 10^digits,
+// rounded half away from zero, exactly (no binary fractions). Text that is no number gives 0.
+static qint64 scaledFromText(const QString &text, int digits)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        negative = t[i++] == u'-';
+    qint64 value = 0;
+    bool any = false;
+    for (; i < t.size() && t[i].isDigit(); ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return 0;
+        value = value * 10 + t[i].digitValue();
+        any = true;
     }
-    if (from.storage == 'I')
-        return u"COALESCE("_s + name + u", 0)"_s;
-    // Text that held a number: its value, at the field's scale, rounded half away from zero.
-    QString scale = u"1"_s;
-    if (to.type == 'Y')
-        scale = u"10000"_s;
-    else if (to.type == 'N')
-        scale = u"1"_s + QString(to.dec, u'0');
-    return u"COALESCE(CAST(ROUND(CAST(TRIM("_s + name + u") AS REAL) * "_s + scale
-           + u") AS INTEGER), 0)"_s;
+    int taken = 0;
+    bool roundUp = false;
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        for (++i; i < t.size() && t[i].isDigit(); ++i) {
+            if (taken < digits) {
+                value = value * 10 + t[i].digitValue();
+                ++taken;
+            } else if (taken == digits) {
+                roundUp = t[i].digitValue() >= 5;
+                ++taken; // only the first dropped digit decides
+            }
+            any = true;
+        }
+    }
+    if (!any)
+        return 0;
+    for (; taken < digits; ++taken)
+        value *= 10;
+    if (roundUp)
+        ++value;
+    return negative ? -value : value;
+}
+
+static QVariant converted(const QVariant &value, char fromStorage, const FieldDef &to)
+{
+    if (storageOf(to.type) == 'C') {
+        if (!value.isValid() || value.isNull())
+            return QString();
+        return value.toString();
+    }
+    if (!value.isValid() || value.isNull())
+        return qint64(0);
+    if (fromStorage == 'I' && value.typeId() != QMetaType::QString)
+        return value.toLongLong();
+    return scaledFromText(value.toString(), scaleDigits(to));
 }
 
 Result<void> TableRebuild::rebuild(DataSession &session, const TableDef &def)
@@ -160,8 +203,10 @@ Result<void> TableRebuild::rebuild(DataSession &session, const TableDef &def)
         if (auto r = session.exec(statement); !r)
             return r.error();
     }
+    // Rows are carried over one by one with bound values, each converted exactly.
     QStringList targets;
     QStringList sources;
+    std::vector<std::pair<char, const FieldDef *>> conversions;
     for (const FieldDef &field : def.fields) {
         const auto from = std::find_if(stored.begin(), stored.end(), [&](const Column &c) {
             return c.name.compare(field.name, Qt::CaseInsensitive) == 0;
@@ -169,14 +214,25 @@ Result<void> TableRebuild::rebuild(DataSession &session, const TableDef &def)
         if (from == stored.end())
             continue;
         targets << TableBuilder::quote(field.name);
-        sources << convertedColumn(*from, field);
+        sources << TableBuilder::quote(from->name);
+        conversions.emplace_back(from->storage, &field);
     }
     if (!targets.isEmpty()) {
-        if (auto r = session.exec(u"INSERT INTO "_s + TableBuilder::quote(def.name) + u" ("_s
-                                  + targets.join(u", "_s) + u") SELECT "_s + sources.join(u", "_s)
-                                  + u" FROM "_s + TableBuilder::quote(backup));
-            !r)
+        Query read = session.query(u"SELECT "_s + sources.join(u", "_s) + u" FROM "_s
+                                   + TableBuilder::quote(backup));
+        if (auto r = read.exec(); !r)
             return r.error();
+        const QString placeholders = QStringList(targets.size(), u"?"_s).join(u", "_s);
+        const QString insert = u"INSERT INTO "_s + TableBuilder::quote(def.name) + u" ("_s
+                               + targets.join(u", "_s) + u") VALUES ("_s + placeholders + u')';
+        for (auto more = read.next(); more && more.value(); more = read.next()) {
+            QVariantList values;
+            for (size_t c = 0; c < conversions.size(); ++c)
+                values << converted(
+                    read.value(int(c)), conversions[c].first, *conversions[c].second);
+            if (auto r = session.exec(insert, values); !r)
+                return r.error();
+        }
     }
     if (auto r = session.exec(u"DROP TABLE "_s + TableBuilder::quote(backup)); !r)
         return r.error();

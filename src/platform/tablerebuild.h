@@ -38,7 +38,8 @@ public:
     rebuildIndexes(DataSession &session, const TableDef &def, QStringList *skipped = nullptr);
     /// Rebuilds container table def.name with the definition's structure and indexes, keeping
     /// every row: columns of the same name (ignoring case) keep their values, converted to the
-    /// new storage (text to number reads its leading number; N(w,d) scales by 10^d), new
+    /// new storage (text to number reads the decimal number it holds, exactly, scaled by 10^d
+    /// and rounded half away from zero; other text gives 0), new
     /// columns get their empty value. NotFound when the table is missing; the rows and the old
     /// structure stay whenever anything fails.
     static Result<void> rebuild(DataSession &session, const TableDef &def);

@@ -181,6 +181,14 @@ void fm_login::pressLogin()
         --m_upokusy;
 }
 
+void fm_login::refocus(QWidget *box)
+{
+    // Going back to a box that failed its check is no leaving of the box the focus was in.
+    m_refocusing = true;
+    box->setFocus();
+    m_refocusing = false;
+}
+
 void fm_login::reject()
 {
     m_vrat = false;
@@ -218,7 +226,7 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
             m_heslo->clear();
         else if (watched == m_heslo)
             m_heslo->clear();
-    } else if (event->type() == QEvent::FocusOut && !m_closing && !m_lastKeyEsc) {
+    } else if (event->type() == QEvent::FocusOut && !m_closing && !m_lastKeyEsc && !m_refocusing) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *next = QApplication::focusWidget();
         const bool leavesInside = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
@@ -229,11 +237,11 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_jmeno) {
             if (!nameLeft() && !m_closing) {
                 // The box cannot be left while the name finds nobody.
-                QTimer::singleShot(0, m_jmeno, [this] { m_jmeno->setFocus(); });
+                QTimer::singleShot(0, m_jmeno, [this] { refocus(m_jmeno); });
             }
         } else if (watched == m_heslo) {
             if (!passwordLeft() && !m_closing)
-                QTimer::singleShot(0, m_heslo, [this] { m_heslo->setFocus(); });
+                QTimer::singleShot(0, m_heslo, [this] { refocus(m_heslo); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -49,6 +49,7 @@ protected:
 private:
     bool useAttempt(); // false when none are left (the dialog is then closing)
     void showNumber();
+    void refocus(QWidget *box);
     std::optional<LoginCheck::User> currentUser();
 
     LoginCheck &m_check;
@@ -65,6 +66,7 @@ private:
     bool m_vrat = false;
     bool m_lastKeyEsc = false;
     bool m_closing = false;
+    bool m_refocusing = false;
     std::optional<LoginCheck::User> m_found; // the user the name check found in this run
 };
 

@@ -120,6 +120,8 @@ int UsersTable::convertAllClearPasswords(platform::DataSession &session, platfor
         return 0;
     int converted = 0;
     platform::Transaction tx(session);
+    if (!tx.isActive())
+        return 0; // another workstation is writing: the checks convert row by row later
     for (const std::int64_t rowid : rows) {
         if (!session.lockRecord(users.table(), rowid, platform::LockWait::NoWait))
             continue;

@@ -7,7 +7,9 @@
 #include <vx_class/passwordhash.h>
 #include <vx_class/userstable.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -214,6 +216,65 @@ TEST_F(LoginRules, UnknownNameShowsItsErrorTextAndWrongButtonPressItsMessage)
     EXPECT_EQ(m_messages.last().type, platform::Box::Stop);
     EXPECT_EQ(m_messages.last().title, u"TAVRO-win"_s);
     EXPECT_EQ(dialog.attemptsLeft(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoginRules, LeavingTheBoxesByTabRunsTheirChecks)
+{
+    vx::fm_login dialog(*m_check, 0, QString());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>(u"ujmeno"_s);
+    auto *password = dialog.findChild<QLineEdit *>(u"heslo"_s);
+    name->setFocus();
+    typeText(name, u"Nikdo"_s);
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.attemptsLeft(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), name); // the box cannot be left
+    EXPECT_EQ(m_messages.last().text, u"Neznámý uživatel"_s);
+
+    name->clear();
+    typeText(name, u"8"_s);
+    QTest::keyClick(name, Qt::Key_Return); // Enter moves on like Tab
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_EQ(name->text(), u"Novák"_s);
+    typeText(password, u"heslo8"_s);
+    QTest::keyClick(password, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto *button = dialog.findChild<QPushButton *>(u"prihlasit"_s);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_EQ(dialog.attemptsLeft(), 4);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(dialog.loggedIn());
+    EXPECT_EQ(dialog.number(), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoginRules, ClearPasswordOfARowHeldElsewhereStillChecksAndConvertsLater)
+{
+    auto other = platform::DataSession::open(dataFolder());
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.value()->use(u"UZIVATEL"_s, u"UZIVATEL"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(
+        other.value()->lockRecord(u"UZIVATEL"_s, m_legacy, platform::LockWait::NoWait).ok());
+    EXPECT_EQ(vx::UsersTable::convertAllClearPasswords(session(), *m_users), 0);
+    const auto user = m_check->find(u"12"_s);
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(m_check->checkPassword(*user, u"tajne12"_s));
+    EXPECT_EQ(row(m_legacy).text(u"jm_heslo"_s), u"tajne12"_s); // not written while held
+
+    other.value()->unlockRecord(u"UZIVATEL"_s, m_legacy);
+    EXPECT_TRUE(m_check->checkPassword(*user, u"tajne12"_s));
+    EXPECT_EQ(row(m_legacy).text(u"jm_heslo"_s), QString());
 }
 
 } // namespace

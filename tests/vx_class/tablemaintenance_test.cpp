@@ -133,3 +133,50 @@ TEST_F(Maintenance, LoginRepairsAnOldUsersTableAndLetsItsUserIn)
 }
 
 } // namespace
+
+namespace {
+
+struct AllCase
+{
+    const char *name;
+    bool reindexing;
+    bool yes;
+    int answer; // scripted answer when asked; 0 when no question comes
+    bool repaired;
+};
+
+class RepairAll : public Maintenance, public ::testing::WithParamInterface<AllCase>
+{};
+
+TEST_P(RepairAll, AsksUnlessToldAndRepairsOnlyWhenAsked)
+{
+    const AllCase &c = GetParam();
+    createOldUsers();
+    if (c.answer)
+        m_messages.answer(c.answer);
+    vx::TableMaintenance maintenance(*m_vx);
+    maintenance.repairAll(c.reindexing, c.yes);
+    EXPECT_EQ(maintenance.opravtyp, 0);
+    EXPECT_EQ(platform::TableRebuild::matches(
+                  platform::TableRebuild::storedColumns(*m_session, u"UZIVATEL"_s),
+                  *platform::findTable(u"UZIVATEL"_s)),
+              c.repaired);
+    if (c.answer) {
+        ASSERT_FALSE(m_messages.shown().isEmpty());
+        EXPECT_EQ(m_messages.shown().first().text,
+                  (c.reindexing ? u"Přejete si provést reindexaci souborů ?"_s
+                                : u"Přejete si opravit struktury datových souborů ?"_s)
+                      + u"\nS datovými soubory nesmí nikdo pracovat."_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions,
+    RepairAll,
+    ::testing::Values(AllCase{"repair_yes_given", false, true, 0, true},
+                      AllCase{"repair_answered_yes", false, false, platform::Answer::Yes, true},
+                      AllCase{"repair_answered_no", false, false, platform::Answer::No, false},
+                      AllCase{"reindex_changes_no_structure", true, true, 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
