@@ -250,11 +250,16 @@ Uzaverka::Outcome Uzaverka::close(int q, int n)
         !done)
         return failed(done.error().text);
 
-    Query existing = m_session.query(u"SELECT COUNT(*) FROM STAV_O WHERE obdobi = ?"_s);
-    auto counted = RowReader::first(existing, {n});
-    if (!counted)
-        return failed(counted.error().text);
-    if (existing.value(0).toLongLong() == 0) {
+    qint64 existing = 0;
+    {
+        // Reset before the commit, as every statement of the unit.
+        Query count = m_session.query(u"SELECT COUNT(*) FROM STAV_O WHERE obdobi = ?"_s);
+        auto counted = RowReader::first(count, {n});
+        if (!counted)
+            return failed(counted.error().text);
+        existing = count.value(0).toLongLong();
+    }
+    if (existing == 0) {
         if (const Outcome written = writeOpeningBalances(q, n); written != Outcome::Done)
             return written;
     }
