@@ -5,7 +5,6 @@
 #include <model/schema.h>
 #include <model/uzaverka.h>
 #include <model/vymazdata.h>
-
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
@@ -13,11 +12,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +44,8 @@ sqlite3 *openBare(const QString &folder)
     const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 900);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -64,7 +64,8 @@ void oursPosting(benchmark::State &state, int lines)
     for (const QString &table :
          {u"NAST"_s, u"POHYB"_s, u"POHYBP"_s, u"STAV"_s, u"CRADY"_s, u"CENIK"_s, u"AFM"_s})
         (void)session->use(table, table, platform::OpenMode::Shared);
-    if (qEnvironmentVariableIsSet("TEMPMEM")) (void)session->exec(u"PRAGMA temp_store=MEMORY"_s);
+    if (qEnvironmentVariableIsSet("TEMPMEM"))
+        (void)session->exec(u"PRAGMA temp_store=MEMORY"_s);
     auto doklad = model::Doklad::create(*session, {});
     doklad->novy(1);
     doklad->header().setInteger(u"druh"_s, 5);
@@ -296,7 +297,8 @@ void closing(benchmark::State &state)
         if (outcome != model::Uzaverka::Outcome::Done)
             state.SkipWithError("closing failed");
     }
-    std::printf("closing ours=%.3f s bare=%.3f s ratio=%.3f\n", ours, bare, bare > 0 ? ours / bare : 0.0);
+    std::printf(
+        "closing ours=%.3f s bare=%.3f s ratio=%.3f\n", ours, bare, bare > 0 ? ours / bare : 0.0);
 }
 
 } // namespace
