@@ -12,7 +12,8 @@ DataSessions::~DataSessions() = default;
 platform::Result<int> DataSessions::create()
 {
     if (!m_opener)
-        return platform::makeError(platform::ErrorCode::Failed, u"Datové seance nemají otevírač."_s);
+        return platform::makeError(platform::ErrorCode::Failed,
+                                   u"Datové seance nemají otevírač."_s);
     auto opened = m_opener();
     if (!opened)
         return opened.error();

@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
-static QLabel *addLine(QWidget *parent, QVBoxLayout *layout, const QString &name, const QString &text)
+static QLabel *
+addLine(QWidget *parent, QVBoxLayout *layout, const QString &name, const QString &text)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -46,8 +47,8 @@ FM_CHYBA::FM_CHYBA(const platform::ErrorReport &report, QWidget *parent)
         setWindowIcon(QIcon(report.iconFile));
 
     auto *layout = new QVBoxLayout(this);
-    QLabel *heading = addLine(this, layout, u"lblNadpis"_s,
-                              u"Ve vykonávání programu nastal chybový stav !"_s);
+    QLabel *heading
+        = addLine(this, layout, u"lblNadpis"_s, u"Ve vykonávání programu nastal chybový stav !"_s);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -68,11 +69,12 @@ FM_CHYBA::FM_CHYBA(const platform::ErrorReport &report, QWidget *parent)
     mail->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
-    m_continue = new QPushButton(themeIcon(u"document-save"_s, QStyle::SP_DialogSaveButton),
-                                 u" POKRAČOVAT"_s, this);
+    m_continue = new QPushButton(
+        themeIcon(u"document-save"_s, QStyle::SP_DialogSaveButton), u" POKRAČOVAT"_s, this);
     m_continue->setObjectName(u"cmdPokracovat"_s);
     m_end = new QPushButton(themeIcon(u"application-exit"_s, QStyle::SP_DialogCancelButton),
-                            u"UKONČIT PROGRAM"_s, this);
+                            u"UKONČIT PROGRAM"_s,
+                            this);
     m_end->setObjectName(u"cmdUkoncit"_s);
     m_continue->setDefault(true);
     buttons->addWidget(m_continue);

@@ -13,8 +13,8 @@ namespace vx {
 /// has always called them. One object per process, reached through globals().
 struct Globals
 {
-    QString msgcap = QStringLiteral("TAVRO-win");   // title of the program's message boxes
-    QString ccfcis = QStringLiteral("DATA/");       // data folder ("\" or "/" accepted)
+    QString msgcap = QStringLiteral("TAVRO-win");       // title of the program's message boxes
+    QString ccfcis = QStringLiteral("DATA/");           // data folder ("\" or "/" accepted)
     QString ccfuzi = QStringLiteral("DATA/UZIVATEL");   // users table: ccfcis + "UZIVATEL"
     QString cAppUziv = QStringLiteral("DATA/UZIVATEL"); // the same, under its other name
     QString ccfhlp = QStringLiteral("HELP/TAVRO9.CHM"); // help file; its folder gets the log copy
@@ -25,10 +25,10 @@ struct Globals
     platform::Date ddatum = platform::Date::today();    // working date
     QString vx_verze;                                   // the program's version text
     QString cappicon;                                   // icon file of service forms (empty)
-    int shared_datasession = 0; // session a modal dialog joins; 0 while none is set
+    int shared_datasession = 0;         // session a modal dialog joins; 0 while none is set
     std::optional<bool> nast_eml_chyby; // both set: the error dialog offers an e-mail link
     std::optional<QString> nast_eml_prg;
-    std::optional<int> txjazyk;         // language of vxwait: 1 German, 2 English, else Czech
+    std::optional<int> txjazyk;               // language of vxwait: 1 German, 2 English, else Czech
     QString workFolder = QStringLiteral("."); // working folder: log, cfg files
 
     /// The data folder as a path: ccfcis with "/" separators, relative to workFolder.

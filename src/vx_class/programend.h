@@ -7,7 +7,6 @@ namespace vx {
 /// down (windows hidden, tables closed, event loop told to end), so that no caller goes on.
 /// Not a std::exception: only the application's handler and main catch it.
 struct ProgramEnd
-{
-};
+{};
 
 } // namespace vx

@@ -38,8 +38,8 @@ QString alltstr(std::int64_t whole)
 static QString twoPlaces(std::int64_t hundredths)
 {
     const bool negative = hundredths < 0;
-    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(hundredths)
-                                             : std::uint64_t(hundredths);
+    const std::uint64_t magnitude
+        = negative ? 0 - std::uint64_t(hundredths) : std::uint64_t(hundredths);
     QString text = QString::number(magnitude / 100) + u','
                    + QString::number(magnitude % 100).rightJustified(2, u'0');
     if (negative)

@@ -1,4 +1,4 @@
-// The text functions every part may call: the translation hook tx and alltstr.
+// The text functions all code may call: the translation hook tx and alltstr.
 #pragma once
 
 #include <QString>
@@ -46,8 +46,7 @@ QString alltstr(const QDate &date);
 QString alltstr(const QVariant &value);
 
 template<typename T>
-    requires std::integral<T> && (!std::same_as<T, bool>)
-QString alltstr(T whole)
+requires std::integral<T> &&(!std::same_as<T, bool>)QString alltstr(T whole)
 {
     return alltstr(static_cast<std::int64_t>(whole));
 }
@@ -57,8 +56,8 @@ template<std::floating_point T>
 QString alltstr(T) = delete;
 
 template<typename T>
-    requires(!std::integral<T> && !std::floating_point<T> && !std::is_convertible_v<const T &, QString>)
-QString alltstr(const T &)
+requires(!std::integral<T> && !std::floating_point<T> && !std::is_convertible_v<const T &, QString>)
+    QString alltstr(const T &)
 {
     return QStringLiteral(" ");
 }

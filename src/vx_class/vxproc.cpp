@@ -92,7 +92,8 @@ bool VxProc::use(const QVariant &alias,
         return false;
     }
     if (!isText(file)) {
-        messages.box(u"Název souboru"_s + alias.toString() + u"není string."_s, 16, u"Upozornění"_s);
+        messages.box(
+            u"Název souboru"_s + alias.toString() + u"není string."_s, 16, u"Upozornění"_s);
         return false;
     }
     // Indexes live inside the database: the argument is read and changes nothing.
@@ -102,14 +103,22 @@ bool VxProc::use(const QVariant &alias,
         throw RuntimeError(u"Není otevřena žádná datová seance."_s);
     const QString name = alias.toString();
     const QString fileName = file.toString();
-    const auto opened = session->use(name, fileName,
-                                     platform::DataSession::modeFor(exclusive, noupdate, again));
-    if (opened)
-        return true;
-    chyba(opened.error().native, opened.error().text);
+    platform::Error failure;
+    try {
+        const auto opened = session->use(
+            name, fileName, platform::DataSession::modeFor(exclusive, noupdate, again));
+        if (opened)
+            return true;
+        failure = opened.error();
+    } catch (const platform::StorageError &error) {
+        // A storage fault while opening is a failed open like any other.
+        failure = error.error();
+    }
+    chyba(failure.native, failure.text);
     messages.box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + fileName.toUpper()
                      + u"\nZkuste to za chvíli."_s,
-                 16, u"Upozornění"_s);
+                 16,
+                 u"Upozornění"_s);
     return false;
 }
 
@@ -134,7 +143,8 @@ bool VxProc::jistota(const QVariant &text, const QVariant &defaultYes, const QVa
 bool VxProc::nastavds(const QVariant &session)
 {
     if (!isNumber(session)) {
-        platform::messages().box(u"Číslo datové seance musí být numerická hodnota"_s, 16,
+        platform::messages().box(u"Číslo datové seance musí být numerická hodnota"_s,
+                                 16,
                                  u"Chyba v metodě: vx_proc.nastavds"_s);
         return false;
     }
@@ -371,8 +381,8 @@ void VxProc::writeTableRow(std::int64_t code, const QString &text, const QString
     const QString alias = u"chyby"_s;
     const bool wasOpen = session->isOpen(alias);
     try {
-        const auto opened = session->use(alias, path.chopped(int(qstrlen(".sqlite"))),
-                                         platform::OpenMode::Shared);
+        const auto opened = session->use(
+            alias, path.chopped(int(qstrlen(".sqlite"))), platform::OpenMode::Shared);
         if (opened) {
             platform::Cursor *table = opened.value();
             platform::Record row = table->blank();
@@ -384,6 +394,8 @@ void VxProc::writeTableRow(std::int64_t code, const QString &text, const QString
                 row.setDateTime(moment, platform::DateTime(clock()));
             else if (moment >= 0 && row.field(moment).type == 'D')
                 row.setDate(moment, platform::Date(clock().date()));
+            else if (moment >= 0 && row.field(moment).type == 'C')
+                row.setRaw(moment, platform::DateTime(clock()).toIso()); // a T read as stored
             if (const int index = row.indexOf(u"cislo"_s); index >= 0)
                 row.setInteger(index, code);
             if (const int index = row.indexOf(u"text"_s); index >= 0)

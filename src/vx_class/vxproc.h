@@ -1,4 +1,4 @@
-// VxProc: the service object through which every part opens tables, speaks to the user and logs.
+// VxProc: the service object through which all code opens tables, speaks to the user and logs.
 #pragma once
 
 #include "datasessions.h"
@@ -48,11 +48,11 @@ public:
     // Properties, public as the framework has always used them.
     QString FMText = QStringLiteral("TAVRO-win"); // title of oznam/jistota and service forms
     QString FMIkona;                              // icon file of service forms; empty: standard
-    int datses = 1;                   // the data session the services work in
-    bool xx_chyba_detail = false;     // shown errors are logged with their detail
-    bool xx_vyvoj_pr = false;         // developer mode (no grid layouts)
-    QString hlpole = QStringLiteral("XX_XX"); // last search: field
-    QVariant hlhodnota = false;               // last search: value
+    int datses = 1;                               // the data session the services work in
+    bool xx_chyba_detail = false;                 // shown errors are logged with their detail
+    bool xx_vyvoj_pr = false;                     // developer mode (no grid layouts)
+    QString hlpole = QStringLiteral("XX_XX");     // last search: field
+    QVariant hlhodnota = false;                   // last search: value
     bool hledani_nasel = false;
     bool hledani_bez_diakritiky = false;
     bool hledej_dle_pocatku = false;
