@@ -140,6 +140,21 @@ TEST_F(Closing, ReversalDropsTheOpeningBalancesAndPullsDocumentsBack)
     EXPECT_EQ(periodsOf(u"POHYB"_s), u"201012 201101 201101 201012"_s);
 }
 
+TEST_F(Closing, AWriteFailingPartWayLeavesEverythingAsBefore)
+{
+    // The opening balances cannot be written: the documents were already re-perioded inside
+    // the unit of work and must come back.
+    db.exec(u"CREATE TRIGGER refuse_opening BEFORE INSERT ON STAV_O "
+            u"BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"_s);
+    const QString before = db.tablesImage();
+    db.messages().answer(platform::Answer::Yes);
+    EXPECT_EQ(Uzaverka(db.session(), 7).uzaverka(), Uzaverka::Outcome::Failed);
+    EXPECT_EQ(db.tablesImage(), before);
+    EXPECT_TRUE(db.messages().last().text.startsWith(
+        u"Změna období se nezdařila, data zůstala beze změny."_s));
+    EXPECT_TRUE(db.session().aliases().isEmpty());
+}
+
 struct RefusalCase
 {
     const char *name;
