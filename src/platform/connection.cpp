@@ -124,11 +124,17 @@ void Connection::updateHook(void *self, int, const char *db, const char *table, 
 {
     if (qstrcmp(db, "temp") == 0)
         return;
-    static_cast<Connection *>(self)->m_changed.insert(QString::fromUtf8(table).toUpper());
+    auto *connection = static_cast<Connection *>(self);
+    // Called for every changed row: skip the conversion while the same table goes on changing.
+    if (connection->m_lastChanged == table && !connection->m_changed.isEmpty())
+        return;
+    connection->m_lastChanged = table;
+    connection->m_changed.insert(QString::fromUtf8(table).toUpper());
 }
 
 QSet<QString> Connection::takeChangedTables()
 {
+    m_lastChanged.clear();
     return std::exchange(m_changed, {});
 }
 

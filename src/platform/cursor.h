@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,8 @@ private:
     Result<void> checkWritable() const;
     Record readRow(const Query &query) const;
     QString selectList() const;
+    Query &statement(int kind, const QString &sql) const;
+    void fill(Record &row, const Query &query) const;
 
     DataSession &m_session;
     QString m_alias;
@@ -166,6 +169,7 @@ private:
     QString m_sqlFirst, m_sqlLast, m_sqlNext, m_sqlPrev, m_sqlById, m_sqlCount, m_sqlPage;
     QString m_sqlInsert, m_sqlUpdate, m_sqlDelete;
 
+    mutable std::map<int, Query> m_statements; // prepared once per order and filter
     Record m_row;
     bool m_eof = true;
     bool m_bof = false;
