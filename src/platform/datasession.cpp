@@ -621,17 +621,16 @@ Result<void> DataSession::createTable(const TableDef &def)
     return done;
 }
 
-// Where `table` keeps its AUTOINCREMENT counter: the container, or its attached file.
-static QString sequenceSchema(const QString &table, const QString &attached)
+// Where a table keeps its AUTOINCREMENT counter: the container, or its attached file.
+static QString sequenceSchema(const QString &attached)
 {
-    Q_UNUSED(table);
     return attached.isEmpty() ? u"main"_s : attached;
 }
 
 Result<std::int64_t> DataSession::nextId(const QString &table)
 {
     const TableUse *use = tableUse(table);
-    const QString schema = sequenceSchema(table, use && use->attached ? use->schema : QString());
+    const QString schema = sequenceSchema(use && use->attached ? use->schema : QString());
     const QString quoted = TableBuilder::quote(schema);
     Query has = m_connection->prepare(
         u"SELECT sql FROM "_s + quoted
@@ -659,8 +658,8 @@ Result<void> DataSession::setNextId(const QString &table, std::int64_t next)
     if (!current)
         return current.error();
     const TableUse *use = tableUse(table);
-    const QString quoted = TableBuilder::quote(
-        sequenceSchema(table, use && use->attached ? use->schema : QString()));
+    const QString quoted
+        = TableBuilder::quote(sequenceSchema(use && use->attached ? use->schema : QString()));
     Query name = m_connection->prepare(
         u"SELECT name FROM "_s + quoted
         + u".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s);

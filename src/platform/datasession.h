@@ -142,8 +142,10 @@ public:
     void unlockAll();
 
 signals:
-    /// Emitted after a COMMIT (or a write outside any unit of work) with the names of the
-    /// container and free tables it changed, in upper case. Never for rolled-back work.
+    /// Emitted after a COMMIT with the names of the container and free tables it changed, in
+    /// upper case; also after a cursor write or exec() outside any unit of work. Changes made
+    /// through query() outside a unit are reported with the next emission. Never for
+    /// rolled-back work; TEMP tables are not listed.
     void committed(const QStringList &tables);
 
 private:
