@@ -68,11 +68,12 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Without arguments: every benchmark, five repetitions interleaved in random order.
+    // Without arguments: every benchmark, eleven short repetitions interleaved in random order.
     std::vector<std::string> arguments(argv, argv + argc);
     if (argc == 1)
         arguments.insert(arguments.end(),
-                         {"--benchmark_repetitions=5",
+                         {"--benchmark_repetitions=11",
+                          "--benchmark_min_time=0.1",
                           "--benchmark_enable_random_interleaving=true",
                           "--benchmark_color=false"});
     std::vector<char *> pointers;

@@ -165,17 +165,22 @@ Record Cursor::readRow(const Query &query) const
     return row;
 }
 
-QVariantList Cursor::keyOf(const Record &row) const
+void Cursor::appendKey(Values &values, const Record &row) const
 {
-    QVariantList key;
     for (const OrderColumn &c : m_order)
-        key << row.raw(c.field);
-    key << QVariant::fromValue<qint64>(row.rowid());
-    return key;
+        values.append(row.raw(c.field));
+    values.append(QVariant::fromValue<qint64>(row.rowid()));
+}
+
+Cursor::Values Cursor::withFilter() const
+{
+    Values values;
+    values.append(m_filterValues.constData(), m_filterValues.size());
+    return values;
 }
 
 // Runs a statement expected to give at most one row and stands on it.
-bool Cursor::readOne(Query &query, const QVariantList &values)
+bool Cursor::readOne(Query &query, std::span<const QVariant> values)
 {
     if (!query.isValid())
         throw StorageError(query.error());
@@ -259,8 +264,8 @@ bool Cursor::first()
     m_bof = false;
     Held holdQ(statement(KindFirst, m_sqlFirst));
     Query &q = holdQ.query;
-    QVariantList values = m_filterValues;
-    values << 1;
+    Values values = withFilter();
+    values.append(1);
     if (readOne(q, values))
         return true;
     m_eof = true;
@@ -274,7 +279,7 @@ bool Cursor::last()
     m_bof = false;
     Held holdQ(statement(KindLast, m_sqlLast));
     Query &q = holdQ.query;
-    if (readOne(q, m_filterValues))
+    if (readOne(q, std::span<const QVariant>(m_filterValues.constData(), m_filterValues.size())))
         return true;
     m_eof = true;
     m_bof = true;
@@ -289,8 +294,9 @@ bool Cursor::next()
     m_bof = false;
     Held holdQ(statement(KindNext, m_sqlNext));
     Query &q = holdQ.query;
-    QVariantList values = m_filterValues;
-    values << keyOf(m_row) << 1;
+    Values values = withFilter();
+    appendKey(values, m_row);
+    values.append(1);
     if (readOne(q, values))
         return true;
     m_eof = true;
@@ -304,8 +310,8 @@ bool Cursor::prev()
         return last();
     Held holdQ(statement(KindPrev, m_sqlPrev));
     Query &q = holdQ.query;
-    QVariantList values = m_filterValues;
-    values << keyOf(m_row);
+    Values values = withFilter();
+    appendKey(values, m_row);
     const Record here = m_row;
     if (readOne(q, values)) {
         m_bof = false;
@@ -334,7 +340,8 @@ bool Cursor::goTo(std::int64_t rowid)
     m_bof = false;
     Held holdQ(statement(KindById, m_sqlById));
     Query &q = holdQ.query;
-    if (readOne(q, {QVariant::fromValue<qint64>(rowid)}))
+    const QVariant id = QVariant::fromValue<qint64>(rowid);
+    if (readOne(q, std::span<const QVariant>(&id, 1)))
         return true;
     m_eof = true;
     m_row = Record(m_fields);
@@ -354,7 +361,7 @@ Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
         return makeError(ErrorCode::Invalid, u"Kurzor %1 nemá pořadí pro hledání."_s.arg(m_alias));
     if (key.isEmpty() || size_t(key.size()) > m_order.size())
         return makeError(ErrorCode::Invalid, u"Klíč pro hledání v %1 nesedí."_s.arg(m_alias));
-    QVariantList values = m_filterValues;
+    Values values = withFilter();
     for (qsizetype i = 0; i < key.size(); ++i) {
         const QVariant &v = key[i];
         if (v.typeId() == QMetaType::QString
@@ -364,9 +371,9 @@ Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
             qsizetype end = text.size();
             while (end > 0 && text.at(end - 1) == u' ')
                 --end;
-            values << (end == text.size() ? v : QVariant(text.left(end)));
+            values.append(end == text.size() ? v : QVariant(text.left(end)));
         } else {
-            values << v;
+            values.append(v);
         }
     }
     const int kind = KindSeek + 2 * int(key.size()) + (mode == SeekMode::Exact ? 0 : 1);
@@ -444,10 +451,10 @@ QList<Record> Cursor::page(const Record *after, int count) const
         return rows;
     Held holdQ(after ? statement(KindNext, m_sqlNext) : statement(KindFirst, m_sqlFirst));
     Query &q = holdQ.query;
-    QVariantList values = m_filterValues;
+    Values values = withFilter();
     if (after)
-        values << keyOf(*after);
-    values << count;
+        appendKey(values, *after);
+    values.append(count);
     if (!q.isValid())
         throw StorageError(q.error());
     if (auto r = q.exec(values); !r)
@@ -634,8 +641,9 @@ Result<void> Cursor::removeCurrent()
     // The key of the removed row still finds the row that followed it.
     Held holdQ(statement(KindNext, m_sqlNext));
     Query &q = holdQ.query;
-    QVariantList values = m_filterValues;
-    values << keyOf(gone) << 1;
+    Values values = withFilter();
+    appendKey(values, gone);
+    values.append(1);
     if (!readOne(q, values)) {
         m_eof = true;
         m_row = Record(m_fields);

@@ -9,11 +9,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariantList>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -142,8 +144,10 @@ private:
         int field;   // index in m_fields, -1 for rowid
     };
     void rebuild();
-    bool readOne(Query &query, const QVariantList &values);
-    QVariantList keyOf(const Record &row) const;
+    using Values = QVarLengthArray<QVariant, 12>; // bound values without a heap allocation
+    bool readOne(Query &query, std::span<const QVariant> values);
+    void appendKey(Values &values, const Record &row) const;
+    Values withFilter() const;
     Result<void> checkWritable() const;
     Record readRow(const Query &query) const;
     QString selectList() const;
