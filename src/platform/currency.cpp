@@ -110,7 +110,7 @@ std::optional<Currency> Currency::unitPrice(Currency value, Currency quantity)
 
 QString Currency::toText(int decimals, bool thousands) const
 {
-    return CzechFormat::number(m_units, 4, clampDecimals(decimals), thousands);
+    return CzechFormat::number(m_units, 4, decimals, thousands);
 }
 
 } // namespace platform

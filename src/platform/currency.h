@@ -25,7 +25,11 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
-    static constexpr Currency fromWhole(std::int64_t whole) { return Currency(whole * Scale); }
+    /// Throws std::overflow_error beyond the range of the type.
+    static constexpr Currency fromWhole(std::int64_t whole)
+    {
+        return Currency(fixedpoint::multiplyOrThrow(whole, Scale));
+    }
     /// Parses Czech text ("1.234,50", "-3", "0,1234"); nullopt on anything else or more than
     /// four decimals.
     static std::optional<Currency> parse(QStringView czech);
@@ -49,7 +53,8 @@ public:
     std::optional<Currency> tryMultipliedBy(Currency factor, int decimals = 4) const;
     std::optional<Currency> tryDividedBy(Currency divisor, int decimals = 4) const;
 
-    /// Czech text: decimal comma, thousands point when `thousands`, exactly `decimals` places.
+    /// Czech text: decimal comma, thousands point when `thousands`, exactly `decimals` places
+    /// (0..18; fewer than four round half away from zero, more add zeros).
     QString toText(int decimals = 2, bool thousands = true) const;
 
     /// Sums and differences throw std::overflow_error outside 64 bits.

@@ -35,6 +35,17 @@ QDate isoDate(QStringView text)
     return QDate(year, month, day);
 }
 
+/// The local date-time of a wall-clock reading. A reading that the clock skipped when summer
+/// time began would be an invalid QDateTime, which reads as empty and would lose the value;
+/// it is taken as that much time after midnight, i.e. moved forward by the skipped hour.
+QDateTime localDateTime(QDate date, QTime time)
+{
+    const QDateTime value(date, time);
+    if (value.isValid())
+        return value;
+    return QDateTime(date, QTime(0, 0)).addSecs(time.msecsSinceStartOfDay() / 1000);
+}
+
 template<typename T>
 std::strong_ordering compareEmptyFirst(bool aEmpty, bool bEmpty, const T &a, const T &b)
 {
@@ -113,7 +124,7 @@ std::optional<DateTime> DateTime::fromIso(QStringView text)
     const QTime time(hour, minute, second);
     if (!time.isValid())
         return std::nullopt;
-    return DateTime(QDateTime(date, time));
+    return DateTime(localDateTime(date, time));
 }
 
 std::optional<DateTime> DateTime::parse(QStringView czech)
@@ -133,7 +144,7 @@ std::optional<DateTime> DateTime::parse(QStringView czech)
     const auto time = CzechFormat::parseTime(text.mid(gap + 1));
     if (!date || !date->isValid() || !time)
         return std::nullopt;
-    return DateTime(QDateTime(*date, *time));
+    return DateTime(localDateTime(*date, *time));
 }
 
 QString DateTime::toIso() const

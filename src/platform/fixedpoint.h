@@ -44,9 +44,10 @@ constexpr std::optional<std::int64_t> narrow(Wide value)
 /// program's error handler, which abandons the operation and rolls its transaction back.
 std::int64_t narrowOrThrow(Wide value);
 
-/// a + b and a - b in 64 bits; throw std::overflow_error on overflow.
+/// a + b, a - b and a * b in 64 bits; throw std::overflow_error on overflow.
 constexpr std::int64_t addOrThrow(std::int64_t a, std::int64_t b);
 constexpr std::int64_t subtractOrThrow(std::int64_t a, std::int64_t b);
+constexpr std::int64_t multiplyOrThrow(std::int64_t a, std::int64_t b);
 
 [[noreturn]] void throwOverflow();
 
@@ -62,6 +63,14 @@ constexpr std::int64_t subtractOrThrow(std::int64_t a, std::int64_t b)
 {
     std::int64_t result = 0;
     if (__builtin_sub_overflow(a, b, &result))
+        throwOverflow();
+    return result;
+}
+
+constexpr std::int64_t multiplyOrThrow(std::int64_t a, std::int64_t b)
+{
+    std::int64_t result = 0;
+    if (__builtin_mul_overflow(a, b, &result))
         throwOverflow();
     return result;
 }

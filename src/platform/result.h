@@ -10,14 +10,14 @@
 namespace platform {
 
 enum class ErrorCode {
-    Failed,       // generic failure, text says why
-    Locked,       // another session or workstation holds what was asked for
-    Conflict,     // the stored row changed since it was read
-    Duplicate,    // a unique key would be violated
-    NotFound,     // file, table, alias or row does not exist
-    Invalid,      // the input was refused
-    Storage,      // the database or the file system failed
-    Cancelled     // the user cancelled
+    Failed,    // generic failure, text says why
+    Locked,    // another session or workstation holds what was asked for
+    Conflict,  // the stored row changed since it was read
+    Duplicate, // a unique key would be violated
+    NotFound,  // file, table, alias or row does not exist
+    Invalid,   // the input was refused
+    Storage,   // the database or the file system failed
+    Cancelled  // the user cancelled
 };
 
 struct Error
@@ -31,8 +31,12 @@ template<typename T = void>
 class [[nodiscard]] Result
 {
 public:
-    Result(T value) : m_state(std::move(value)) {}
-    Result(Error error) : m_state(std::move(error)) {}
+    Result(T value)
+        : m_state(std::move(value))
+    {}
+    Result(Error error)
+        : m_state(std::move(error))
+    {}
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -52,7 +56,9 @@ class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;
-    Result(Error error) : m_error(std::move(error)) {}
+    Result(Error error)
+        : m_error(std::move(error))
+    {}
 
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }

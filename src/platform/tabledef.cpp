@@ -40,6 +40,9 @@ const TableDef *SchemaRegistry::find(const QString &name)
     return nullptr;
 }
 
-const std::vector<const TableDef *> &SchemaRegistry::all() { return registry(); }
+const std::vector<const TableDef *> &SchemaRegistry::all()
+{
+    return registry();
+}
 
 } // namespace platform

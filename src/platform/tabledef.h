@@ -33,9 +33,9 @@ struct TableDef
     QString name;                 // as stored, e.g. "CENIK"
     std::vector<FieldDef> fields; // in their stored order
     std::vector<TagDef> tags;
-    bool hasId = false;           // first field `id` is INTEGER PRIMARY KEY AUTOINCREMENT
-    bool freeTable = false;       // lives in a file of its own, outside the container
-    QString caption;              // a short Czech description
+    bool hasId = false;     // first field `id` is INTEGER PRIMARY KEY AUTOINCREMENT
+    bool freeTable = false; // lives in a file of its own, outside the container
+    QString caption;        // a short Czech description
 
     const FieldDef *field(const QString &fieldName) const;
     int fieldIndex(const QString &fieldName) const; // -1 when absent; case-insensitive
@@ -51,6 +51,9 @@ public:
     static const std::vector<const TableDef *> &all();
 };
 
-inline const TableDef *findTable(const QString &name) { return SchemaRegistry::find(name); }
+inline const TableDef *findTable(const QString &name)
+{
+    return SchemaRegistry::find(name);
+}
 
 } // namespace platform

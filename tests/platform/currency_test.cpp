@@ -162,38 +162,42 @@ TEST_P(CurrencyParse, ReadsCzechTextOrRefuses)
     const ParseCase &c = GetParam();
     const auto value = Currency::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(value.has_value(), c.units.has_value()) << c.text;
-    if (value)
+    if (value) {
         EXPECT_EQ(value->units(), *c.units);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     CurrencyParse,
-    ::testing::Values(ParseCase{"thousands_point", "1.234,50", 12'345'000},
-                      ParseCase{"plain", "1234,5", 12'345'000},
-                      ParseCase{"negative_fraction", "-0,5", -5'000},
-                      ParseCase{"blanks_around", " 12 ", 120'000},
-                      ParseCase{"four_places", "0,1234", 1'234},
-                      ParseCase{"blank_groups", "1 234 567,5", 12'345'675'000},
-                      ParseCase{"plus_sign", "+3", 30'000},
-                      ParseCase{"no_whole_digits", ",5", 5'000},
-                      ParseCase{"largest", "922.337.203.685.477,5807", MaxUnits},
-                      ParseCase{"smallest", "-922337203685477,5808", MinUnits},
-                      ParseCase{"empty", "", std::nullopt},
-                      ParseCase{"letters", "12a", std::nullopt},
-                      ParseCase{"sign_only", "-", std::nullopt},
-                      ParseCase{"five_places", "1,23456", std::nullopt},
-                      ParseCase{"decimal_point_typed", "12.5", std::nullopt},
-                      ParseCase{"short_group", "1.23", std::nullopt},
-                      ParseCase{"long_group", "1.2345", std::nullopt},
-                      ParseCase{"long_first_group", "1234.567", std::nullopt},
-                      ParseCase{"mixed_separators", "1 234.567", std::nullopt},
-                      ParseCase{"two_commas", "1,2,3", std::nullopt},
-                      ParseCase{"double_sign", "--1", std::nullopt},
-                      ParseCase{"sign_after", "1-", std::nullopt},
-                      ParseCase{"overflow", "922337203685478", std::nullopt},
-                      ParseCase{"overflow_negative", "-922337203685477,5809", std::nullopt},
-                      ParseCase{"very_long", "99999999999999999999999999999999999", std::nullopt}),
+    ::testing::Values(
+        ParseCase{"thousands_point", "1.234,50", 12'345'000},
+        ParseCase{"plain", "1234,5", 12'345'000},
+        ParseCase{"negative_fraction", "-0,5", -5'000},
+        ParseCase{"blanks_around", " 12 ", 120'000},
+        ParseCase{"four_places", "0,1234", 1'234},
+        ParseCase{"blank_groups", "1 234 567,5", 12'345'675'000},
+        ParseCase{"plus_sign", "+3", 30'000},
+        ParseCase{"no_whole_digits", ",5", 5'000},
+        ParseCase{"largest", "922.337.203.685.477,5807", MaxUnits},
+        ParseCase{"smallest", "-922337203685477,5808", MinUnits},
+        ParseCase{"empty", "", std::nullopt},
+        ParseCase{"letters", "12a", std::nullopt},
+        ParseCase{"sign_only", "-", std::nullopt},
+        ParseCase{"five_places", "1,23456", std::nullopt},
+        ParseCase{"decimal_point_typed", "12.5", std::nullopt},
+        ParseCase{"short_group", "1.23", std::nullopt},
+        ParseCase{"long_group", "1.2345", std::nullopt},
+        ParseCase{"long_first_group", "1234.567", std::nullopt},
+        ParseCase{"mixed_separators", "1 234.567", std::nullopt},
+        ParseCase{"two_commas", "1,2,3", std::nullopt},
+        ParseCase{"double_sign", "--1", std::nullopt},
+        ParseCase{"sign_after", "1-", std::nullopt},
+        ParseCase{"overflow", "922337203685478", std::nullopt},
+        ParseCase{"overflow_negative", "-922337203685477,5809", std::nullopt},
+        ParseCase{"very_long", "99999999999999999999999999999999999999999999", std::nullopt},
+        // 2^128 + 5 units: wraps to 5 in a 128-bit accumulator.
+        ParseCase{"wraps_128_bits", "34028236692093846346337460743176821,1461", std::nullopt}),
     caseName<ParseCase>);
 
 struct TextCase
@@ -242,6 +246,8 @@ TEST(CurrencyOverflow, ThrowsFromArithmeticAndRefusesInTryForms)
     EXPECT_THROW(max + Currency::fromUnits(1), std::overflow_error);
     EXPECT_THROW(min - Currency::fromUnits(1), std::overflow_error);
     EXPECT_THROW(-min, std::overflow_error);
+    EXPECT_THROW(Currency::fromWhole(922'337'203'685'478), std::overflow_error);
+    EXPECT_EQ(Currency::fromWhole(-922'337'203'685'477).units(), -9'223'372'036'854'770'000);
     EXPECT_THROW(max.roundedTo(0), std::overflow_error);
     EXPECT_FALSE(max.tryRoundedTo(0).has_value());
     EXPECT_THROW(max.multipliedBy(money("2")), std::overflow_error);

@@ -39,8 +39,9 @@ TEST_P(CzechNumber, FormatsAndReadsBackAtTheShownPlaces)
     EXPECT_EQ(text, QString::fromUtf8(c.text));
     const auto back = CzechFormat::parseNumber(text, c.scale, Extra::Round);
     ASSERT_TRUE(back.has_value()) << c.text;
-    if (c.decimals >= c.scale)
+    if (c.decimals >= c.scale) {
         EXPECT_EQ(*back, c.units);
+    }
     // Rounded to fewer places, the text reads back as the rounded value at the same scale.
     EXPECT_EQ(CzechFormat::number(*back, c.scale, c.decimals, c.thousands), text);
 }

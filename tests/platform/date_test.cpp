@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 using platform::Date;
@@ -135,4 +136,48 @@ TEST(DateTime, EmptyValueStoresNothingAndSortsFirst)
     EXPECT_LT(empty, DateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
     EXPECT_LT(DateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 1))),
               DateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 2))));
+}
+
+namespace {
+
+/// Runs a test in a time zone with summer time, restoring the previous zone afterwards.
+class SummerTimeZone : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = qgetenv("TZ");
+        m_hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Prague");
+        tzset();
+        if (QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid())
+            GTEST_SKIP() << "the zone database has no Europe/Prague";
+    }
+    void TearDown() override
+    {
+        if (m_hadZone)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_hadZone = false;
+};
+
+} // namespace
+
+TEST_F(SummerTimeZone, SkippedHourIsNotReadAsEmpty)
+{
+    const auto stored = DateTime::fromIso(u"2026-03-29T02:30:00");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(stored->isEmpty());
+    EXPECT_EQ(stored->toIso(), u"2026-03-29T03:30:00");
+    const auto typed = DateTime::parse(u"29.03.2026 02:30");
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(*typed, *stored);
+    // The repeated hour in autumn keeps its wall-clock reading.
+    EXPECT_EQ(DateTime::fromIso(u"2026-10-25T02:30:00")->toIso(), u"2026-10-25T02:30:00");
 }
