@@ -91,6 +91,9 @@ Result<std::unique_ptr<Connection>> Connection::open(const QString &path, bool c
     if (rc != SQLITE_OK)
         return connection->lastError(path);
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that matches no column must be an error, not a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // Reading the schema proves the file is a database before anything is written to it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
         != SQLITE_OK)

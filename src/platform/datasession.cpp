@@ -3,6 +3,7 @@
 
 #include "connection.h"
 #include "cursor.h"
+#include "storageerror.h"
 #include "tablebuilder.h"
 #include "transaction.h"
 
@@ -223,9 +224,24 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
         fresh->schema = u"main"_s;
         if (!where.path.isEmpty()) {
             fresh->schema = where.table;
-            if (auto r = m_connection->attach(where.path, where.table, false); !r) {
-                m_locks.unlock(base, 1, presence);
-                return fail(r.error());
+            // A file left attached by a close inside a unit of work may be another one.
+            const auto kept = m_attached.constFind(where.table);
+            if (kept != m_attached.constEnd() && kept.value() != where.path) {
+                if (!m_units.empty() || !m_connection->detach(where.table)) {
+                    m_locks.unlock(base, 1, presence);
+                    return fail(makeError(
+                        ErrorCode::Locked,
+                        u"Tabulku %1 nelze nyní otevřít z jiného souboru."_s.arg(where.table),
+                        EBUSY));
+                }
+                m_attached.remove(where.table);
+            }
+            if (!m_attached.contains(where.table)) {
+                if (auto r = m_connection->attach(where.path, where.table, false); !r) {
+                    m_locks.unlock(base, 1, presence);
+                    return fail(r.error());
+                }
+                m_attached.insert(where.table, where.path);
             }
             fresh->attached = true;
         }
@@ -245,8 +261,8 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
         Query info = m_connection->prepare(u"SELECT name, type, pk FROM pragma_table_info(?, ?)"_s);
         if (auto r = info.exec({use->stored, use->schema}); !r) {
             m_locks.unlock(base, 1, presence);
-            if (fresh && fresh->attached)
-                (void)m_connection->detach(fresh->schema);
+            if (fresh && fresh->attached && m_units.empty() && m_connection->detach(fresh->schema))
+                m_attached.remove(fresh->schema);
             return fail(r.error());
         }
         while (nextRow(info)) {
@@ -269,7 +285,13 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
     auto entry = std::make_unique<Alias>(Alias{key, where.table, mode, false, std::move(cursor)});
     m_aliases.emplace(key, std::move(entry));
     m_current = key;
-    result->first();
+    try {
+        result->first();
+    } catch (const StorageError &e) {
+        // The stored table does not match its definition (or cannot be read): not opened.
+        close(key);
+        return fail(e.error());
+    }
     return result;
 }
 
@@ -316,12 +338,9 @@ void DataSession::releaseTable(const QString &table)
     if (--use.aliases > 0)
         return;
     m_locks.unlockRange(use.base + 1, LockFile::RangeSize - 1);
-    if (use.attached && m_units.empty()) {
-        if (!m_connection->detach(use.schema)) {
-            // Still in use by a statement: keep the attachment, forget the table.
-            qWarning("DataSession: %s stays attached", qPrintable(use.schema));
-        }
-    }
+    // Inside a unit of work the file stays attached (DETACH would fail) until a later close.
+    if (use.attached && m_units.empty() && m_connection->detach(use.schema))
+        m_attached.remove(use.schema);
     m_tables.erase(it);
 }
 
