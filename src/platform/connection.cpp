@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+static constexpr qsizetype MaxIdleStatements = 256;
+
 // Magic numbers of the network file systems (linux/magic.h and the cifs/smb sources).
 static constexpr long NfsMagic = 0x6969;
 static constexpr long SmbMagic = 0x517B;
@@ -168,6 +170,11 @@ Query Connection::prepare(const QString &sql)
 void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt)
 {
     sqlite3_reset(stmt);
+    // Statements of changing text (conditions built by screens) must not pile up.
+    if (m_idle.size() >= MaxIdleStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
     sqlite3_clear_bindings(stmt);
     m_idle.insert(sql, stmt);
 }
