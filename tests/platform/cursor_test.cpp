@@ -104,6 +104,13 @@ TEST_F(CursorTest, EndsAreMarkedAndPrevFromTheEndFindsTheLastRow)
     EXPECT_EQ(m_goods->row().text(u"kod"_s), QString());
     ASSERT_TRUE(m_goods->prev());
     EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K5"_s);
+    ASSERT_TRUE(m_goods->first());
+    EXPECT_TRUE(m_goods->skip(3));
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K4"_s);
+    EXPECT_FALSE(m_goods->skip(2));
+    EXPECT_TRUE(m_goods->eof());
+    ASSERT_TRUE(m_goods->locate(u"nazev = ?"_s, {u"cibule"_s}).value());
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K2"_s); // first in KOD order, not entry order
     ASSERT_TRUE(m_goods->goTo(2));
     EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K1"_s);
     EXPECT_FALSE(m_goods->goTo(99));

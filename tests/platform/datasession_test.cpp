@@ -364,6 +364,38 @@ INSTANTIATE_TEST_SUITE_P(
         TwoSessionsCase{"exclusive_again", OpenMode::Exclusive, OpenMode::Again, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(DataSessionTables, FreeTableClosedInsideAUnitOpensAgain)
+{
+    Transaction tx(*m_session);
+    ASSERT_TRUE(m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared));
+    m_session->close(u"FREEPOKUS"_s);
+    auto again = m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared);
+    ASSERT_TRUE(again) << text(again.error());
+    ASSERT_TRUE(again.value()->insert(again.value()->blank()));
+    ASSERT_TRUE(tx.commit());
+    m_session->close(u"FREEPOKUS"_s);
+    EXPECT_EQ(m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared).value()->count(), 1);
+}
+
+TEST_F(DataSessionTables, TableUnlikeItsDefinitionIsNotOpened)
+{
+    static const TableDef changed{
+        u"ZMENENA"_s, {{u"id"_s, 'I', 10, 0}, {u"nove_pole"_s, 'C', 5, 0}}, {}, true, false, {}};
+    SchemaRegistry::add(&changed);
+    ASSERT_TRUE(m_session->exec(u"CREATE TABLE ZMENENA (id INTEGER PRIMARY KEY, stare TEXT)"_s));
+    auto opened = m_session->use(u"ZMENENA"_s, u"ZMENENA"_s, OpenMode::Shared);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().code, ErrorCode::Storage);
+    EXPECT_NE(opened.error().native, 0);
+    EXPECT_FALSE(m_session->isOpen(u"ZMENENA"_s));
+    EXPECT_TRUE(m_session->currentAlias().isEmpty());
+    // No presence lock stayed behind: another session is refused for the same reason only.
+    auto other = openSession();
+    auto exclusive = other->use(u"ZMENENA"_s, u"ZMENENA"_s, OpenMode::Exclusive);
+    ASSERT_FALSE(exclusive);
+    EXPECT_EQ(exclusive.error().code, ErrorCode::Storage);
+}
+
 TEST(DataSessionModes, FlagsGiveTheModeInOrderOfPrecedence)
 {
     EXPECT_EQ(DataSession::modeFor(true, true, true), OpenMode::ExclusiveAgain);
