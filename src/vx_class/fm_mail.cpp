@@ -134,3 +134,24 @@ bool FM_MAIL::saveSettings()
 }
 
 } // namespace vx
+
+namespace vx {
+
+bool FM_MAIL::sendErrorReport(const QString &workFolder,
+                              const QString &address,
+                              const std::optional<QString> &programName,
+                              const QString &version,
+                              const QStringList &lines)
+{
+    FM_MAIL mail(workFolder);
+    mail.addr_to = address.trimmed();
+    mail.subject = u"Ohlášení chyby v programu "_s + programName.value_or(QString());
+    QString body = u"Program: "_s + (programName ? *programName : u"???"_s) + u"\r\n"_s;
+    body += u"Verze programu: "_s + version + u"\r\n"_s;
+    for (const QString &line : lines)
+        body += line + u"\r\n"_s;
+    mail.text = body;
+    return mail.send();
+}
+
+} // namespace vx

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCheckBox;
 class QPlainTextEdit;
 
@@ -40,6 +42,15 @@ public:
     /// Writes MAIL.CFG from the two check boxes (replacing it only once the new one is
     /// written) and tells the user whether that worked.
     bool saveSettings();
+
+    /// The error dialog's report by mail: to `address`, subject "Ohlášení chyby v programu "
+    /// with `programName`, body "Program: " with the name (or "???"), the version line and the
+    /// dialog's `lines`, each line ended by CR LF; sent without showing the form.
+    static bool sendErrorReport(const QString &workFolder,
+                                const QString &address,
+                                const std::optional<QString> &programName,
+                                const QString &version,
+                                const QStringList &lines);
 
 private:
     void readConfig();
