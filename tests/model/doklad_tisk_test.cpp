@@ -4,6 +4,7 @@
 #include "support/stockdb.h"
 
 #include <model/doklad_tisk.h>
+#include <model/dokladp.h>
 #include <model/dokladreportobject.h>
 #include <model/schema.h>
 #include <platform/cursor.h>
@@ -12,6 +13,7 @@
 #include <platform/reportpdfwriter.h>
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -317,4 +319,62 @@ TEST_F(DokladTisk, CompanyTableNotOpenPrintsBlankCompany)
     EXPECT_TRUE(all.contains(u"STŘEDISKO"_qs)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"Dílna"_qs));
     EXPECT_FALSE(all.contains(u"Železářství"_qs));
+}
+
+// Every name the document layouts read is one the printing gives them: a line field, a
+// property of the document, a company field or a total of the layout. A misspelt name in a
+// branch that a test document never takes would otherwise fail only at a customer's.
+TEST(DokladLayouts, ReadOnlyWhatPrintingGives)
+{
+    model::registerSchema();
+    QSet<QString> known;
+    for (const platform::FieldDef &f : model::DokladP::fields())
+        known.insert(u"DOKLADP."_s + f.name.toUpper());
+    for (const platform::FieldDef &f : platform::findTable(u"POHYB"_s)->fields)
+        known.insert(u"IN."_s + f.name.toUpper());
+    for (const char *p : {"mena",
+                          "ask_nazev",
+                          "askp_nazev",
+                          "str_nazev",
+                          "zak_nazev",
+                          "t_nazev",
+                          "cr_prefix",
+                          "uziv_jm",
+                          "uziv_tel",
+                          "uziv_email",
+                          "rnazev0",
+                          "rnazev1",
+                          "rnazev2",
+                          "rnazev3",
+                          "rnazev4"})
+        known.insert(u"IN."_s + QString::fromLatin1(p).toUpper());
+    for (const platform::FieldDef &f : platform::findTable(u"FIRMA"_s)->fields)
+        known.insert(u"FIRMA."_s + f.name.toUpper());
+    known.insert(u"_PAGE"_s);
+    known.insert(u"_PAGES"_s);
+
+    const platform::ReportLibrary library({QStringLiteral(TAVRO_SOURCE_DIR) + u"/layouts"_s});
+    for (const QString &name : {u"RPRIJ"_s, u"RVYDEJ"_s}) {
+        const auto layout = library.load(name);
+        ASSERT_TRUE(layout.ok()) << layout.error().text.toStdString();
+        QSet<QString> allowed = known;
+        QList<platform::ReportExpression> expressions;
+        for (const platform::ReportTotal &t : layout.value().totals) {
+            allowed.insert(t.name.toUpper());
+            expressions << t.expression;
+        }
+        for (const platform::ReportGroup &g : layout.value().groups)
+            expressions << g.expression;
+        for (const platform::ReportBand &b : layout.value().bands) {
+            expressions << b.printWhen;
+            for (const platform::ReportElement &e : b.elements)
+                expressions << e.expression << e.printWhen;
+        }
+        for (const platform::ReportExpression &e : expressions) {
+            for (const QString &used : e.names())
+                EXPECT_TRUE(allowed.contains(used))
+                    << name.toStdString() << ": " << used.toStdString() << " in "
+                    << e.text().toStdString();
+        }
+    }
 }

@@ -292,10 +292,11 @@ TEST_P(PrintVariants, OffersExistingVariantsWithTheMainOneChosen)
     EXPECT_EQ(d->report, QString::fromUtf16(c.report));
     EXPECT_EQ(child<QToolButton>(d.get(), u"cmdEditace")->isEnabled(), c.chosen > 0);
     EXPECT_EQ(child<QFrame>(d.get(), u"fraSestava")->isHidden(), c.offered.isEmpty());
-    if (c.offered.isEmpty())
+    if (c.offered.isEmpty()) {
         EXPECT_EQ(d->height(), 180);
-    else
+    } else {
         EXPECT_EQ(variants->itemText(0), u"Základní sestava"_qs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,4 +375,47 @@ TEST_F(PrintDialog, LayoutErrorGoesToTheErrorDialog)
     EXPECT_TRUE(m_messages.last().report.text.contains(u"„R.neni“"_qs))
         << m_messages.last().report.text.toStdString();
     EXPECT_EQ(m_messages.last().report.program, u"tiskw RVADNA"_qs);
+}
+
+TEST_F(PrintDialog, ImmediateOutputWritesThePdfAndMailsIt)
+{
+    PrintOptions options;
+    options.xxSoubor = u" VYSTUP "_qs;
+    options.xxMail = u"sklad@firma.cz"_qs;
+    onNextModal([](QWidget *w) {
+        ASSERT_EQ(w->objectName(), u"FM_MAIL"_qs);
+        child<QPushButton>(w, u"cmdOdeslat")->click();
+    });
+    EXPECT_TRUE(tiskw(u"!RTEST"_qs, m_data, options));
+    const QString path = QDir(workFolder()).filePath(u"VYSTUP.PDF"_qs);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(testsupport::pdfText(path).contains(u"Základní přehled"_qs));
+    const QStringList args = mailArguments();
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_EQ(args.last(), u"sklad@firma.cz"_qs);
+    EXPECT_TRUE(args.contains(path));
+}
+
+TEST_F(PrintDialog, PreparedTextWithoutItsFileIsRefused)
+{
+    EXPECT_FALSE(tiskw(u" !tisk "_qs, m_data));
+    EXPECT_EQ(m_messages.last().text, u"Nebyl nalezen soubor PRINTER.TXT pro tisk !"_qs);
+    EXPECT_TRUE(m_printers.rawFiles.isEmpty());
+}
+
+TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
+{
+    PrintOptions options;
+    options.lDOS = true;
+    const auto d = dialog(u"RTEST"_qs, options);
+    child<QComboBox>(d.get(), u"cboTiskarna")->setCurrentIndex(1);
+    child<QSpinBox>(d.get(), u"spnDo")->setValue(1);
+    d->tisk();
+    ASSERT_EQ(m_printers.rawFiles.size(), 1);
+    EXPECT_TRUE(m_printers.jobs.isEmpty());
+    const QString text = readWorkFile(u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(text.contains(u"Základní přehled"_qs));
+    EXPECT_TRUE(text.contains(u"Položka č. 1\r\n"_qs));
+    EXPECT_EQ(text.count(u'\f'), 1);
+    EXPECT_EQ(readWorkFile(u"tiskw.cfg"_qs), u"Sklad Epson\n"_qs);
 }
