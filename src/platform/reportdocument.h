@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 struct ReportItem
@@ -29,6 +31,9 @@ struct ReportPage
 {
     QList<ReportItem> items;
 };
+
+/// Told of each page an output takes: its page number (from 1) and the percentage done.
+using ReportProgress = std::function<void(int page, int percent)>;
 
 struct ReportDocument
 {

@@ -83,16 +83,21 @@ void ReportPainter::paintPage(QPainter &painter, const ReportPage &page)
 void ReportPainter::paintPages(QPainter &painter,
                                QPagedPaintDevice &device,
                                const ReportDocument &doc,
-                               const QList<int> &pages)
+                               const QList<int> &pages,
+                               const ReportProgress &progress)
 {
     bool first = true;
+    int done = 0;
     for (int index : pages) {
+        ++done;
         if (index < 0 || index >= doc.pageCount())
             continue;
         if (!first)
             device.newPage();
         first = false;
         paintPage(painter, doc.pages[index]);
+        if (progress)
+            progress(index + 1, int(done * 100 / pages.size()));
     }
 }
 

@@ -12,8 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
-Result<void>
-ReportPdfWriter::write(const ReportDocument &doc, const QString &path, const ReportPageRange &range)
+Result<void> ReportPdfWriter::write(const ReportDocument &doc,
+                                    const QString &path,
+                                    const ReportPageRange &range,
+                                    const ReportProgress &progress)
 {
     const auto pages = range.sequence(doc.pageCount());
     if (!pages)
@@ -38,7 +40,7 @@ ReportPdfWriter::write(const ReportDocument &doc, const QString &path, const Rep
             file.cancelWriting();
             return makeError(ErrorCode::Storage, u"Soubor %1 nelze zapsat."_s.arg(path));
         }
-        ReportPainter::paintPages(painter, writer, doc, pages.value());
+        ReportPainter::paintPages(painter, writer, doc, pages.value(), progress);
         painter.end();
     }
     if (!file.commit())
