@@ -135,7 +135,8 @@ TEST_F(Oprstru, KeepingTheLiveDataStampsNothing)
 TEST_F(Oprstru, IsRefusedWhileAnotherSessionHasATableOpen)
 {
     auto other = open();
-    ASSERT_TRUE(other->use(u"CENIK"_s, u"CENIK"_s, platform::OpenMode::Shared).ok());
+    auto opened = other->use(u"NAST"_s, u"NAST"_s, platform::OpenMode::Shared);
+    ASSERT_TRUE(opened.ok()) << opened.error().text.toStdString();
     m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
     EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
     EXPECT_TRUE(m_messages.boxTexts().last().endsWith(u"OPRAVA STRUKTUR NEBYLA PROVEDENA !"_s));

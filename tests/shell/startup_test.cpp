@@ -81,7 +81,9 @@ TEST(BackupFolder, ListsTheNewest25ArchivesOrThePlaceholder)
 
     const QDateTime base(QDate(2010, 1, 1), QTime(12, 0));
     for (int i = 0; i < 30; ++i) {
-        QFile file(QDir(dir.path()).filePath(u"ZALOHA_SKL_%1.zip"_s.arg(i, 2, 10, u'0')));
+        QFile file(
+            QDir(dir.path())
+                .filePath(u"ZALOHA_SKL_%1.zip"_s.arg(QString::number(i).rightJustified(2, u'0'))));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.setFileTime(base.addDays(i), QFileDevice::FileModificationTime);
     }
