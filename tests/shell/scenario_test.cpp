@@ -34,6 +34,26 @@ INSTANTIATE_TEST_SUITE_P(Files,
 
 namespace {
 
+// Pictures of the first screens for people to look at: run with TAVRO_SCREENSHOTS set to a
+// folder (under a real display server, e.g. xvfb-run).
+TEST(Screenshots, OfTheFirstScreens)
+{
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TAVRO_SCREENSHOTS not set";
+    QTemporaryDir work;
+    scenario::Runner runner(work.path());
+    QString script
+        = u"start\nwait fm_prvnispravce\nscreenshot fm_prvnispravce %1/1_prvni_spravce.png\n"
+          "set jmeno Správce\nset heslo1 tajne123\nset heslo2 tajne123\npress vytvorit\n"
+          "wait fm_login\nset ujmeno Správce\nscreenshot fm_login %1/2_login.png\n"
+          "set heslo tajne123\npress prihlasit\nwait FMMAIN\n"
+          "screenshot FMMAIN %1/3_fmmain.png\npress cmdSpustit\nexpect-running\n"
+          "wait FMPODKLAD\nscreenshot FMPODKLAD %1/4_hlavni_okno.png\n"
+          "answer pokracovat\npress konec\nexpect-ended\n"_s.arg(folder);
+    EXPECT_TRUE(runner.run(script)) << runner.failures().join(u'\n').toStdString();
+}
+
 // The runner itself: a scenario whose expectation is wrong, or that meets a question it did
 // not answer, must fail rather than pass or hang.
 TEST(ScenarioRunner, ReportsAWrongExpectationAndAnUnansweredQuestion)

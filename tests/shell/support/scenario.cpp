@@ -60,7 +60,8 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"answer"_s,          u"open"_s,          u"konec"_s,          u"wait"_s,
            u"expect-box"_s,      u"expect-no-box"_s, u"expect-text"_s,    u"expect-enabled"_s,
            u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
-           u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s};
+           u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
+           u"screenshot"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -217,6 +218,20 @@ Runner::Outcome Runner::perform(const Step &step)
     }
     if (c == u"wait"_s)
         return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"screenshot"_s) {
+        // The window of the control NAME, as drawn, into the file (under the working folder
+        // unless absolute).
+        QWidget *widget = findWidget(step.name, false);
+        if (!widget)
+            return Outcome::Retry;
+        QApplication::processEvents();
+        const QString file = QDir::isAbsolutePath(step.rest) ? step.rest : path(step.rest);
+        if (!widget->window()->grab().save(file)) {
+            fail(step, u"cannot save "_s + file);
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
+    }
     if (c == u"expect-box"_s || c == u"expect-no-box"_s) {
         const QString text = (step.name + u' ' + step.rest).trimmed();
         bool seen = false;
