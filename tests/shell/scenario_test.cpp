@@ -1,5 +1,8 @@
 #include "support/scenario.h"
 
+#include <shell/frmreg.h>
+#include <vx_class/frmparent.h>
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,14 @@ TEST_P(Scenario, RunsAsWritten)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     scenario::Runner runner(work.path());
+    // A plain screen under the price list's name, for the scenarios that open a window.
+    runner.registerScreens = [](shell::FrmReg &registry) {
+        registry.registerScreen(u"FMCENIK"_s, [](vx::FormManager &manager) {
+            auto *form = new vx::FrmParent(manager);
+            form->setObjectName(u"FMCENIK"_s);
+            return form;
+        });
+    };
     const bool passed = runner.runFile(QString::fromLatin1(GetParam()) + u".scn"_s);
     EXPECT_TRUE(passed) << runner.failures().join(u'\n').toStdString() << "\nboxes:\n"
                         << runner.messages().boxTexts().join(u'\n').toStdString();
@@ -27,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "basic_menu_escape",
                                            "closing_from_basic_menu",
                                            "backup_restore",
-                                           "paths_dialog"),
+                                           "paths_dialog",
+                                           "konec_with_window"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace

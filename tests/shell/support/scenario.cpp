@@ -334,6 +334,7 @@ bool Runner::run(const QString &script)
         ++m_next;
         m_timer->start();
         m_startup = std::make_unique<shell::Startup>(m_work, arguments);
+        m_startup->registerScreens = registerScreens;
         QEventLoop loop;
         m_startup->endLoop = [&loop, this] {
             m_loopEnded = true;

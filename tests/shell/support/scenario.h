@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -14,8 +15,9 @@ class QTimer;
 class QWidget;
 
 namespace shell {
+class FrmReg;
 class Startup;
-}
+} // namespace shell
 
 namespace scenario {
 
@@ -43,6 +45,9 @@ public:
     bool run(const QString &script);
     /// Runs the scenario file `name` of tests/shell/scenarios.
     bool runFile(const QString &name);
+
+    /// Registers the screens the scenario opens (handed to the start-up's registry).
+    std::function<void(shell::FrmReg &)> registerScreens;
 
     const QStringList &failures() const { return m_failures; }
     ScenarioMessages &messages() { return m_messages; }
