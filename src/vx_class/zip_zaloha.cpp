@@ -162,8 +162,20 @@ bool zip_zaloha::obnov_ze_zalohy()
         messages.clearWait();
         return false;
     }
+    if (!putInPlace(staging.path(), folder)) {
+        messages.clearWait();
+        return false;
+    }
+    messages.clearWait();
+    messages.box(u"Rozbalení dat bylo dokončeno."_s, platform::Box::Information, RestoreTitle());
+    return true;
+}
+
+bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
+{
+    auto &messages = platform::messages();
     const QFileInfoList unpacked
-        = QDir(staging.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        = QDir(staging).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &file : unpacked) {
         if (isDatabase(file.fileName()) && !platform::DatabaseFile::check(file.filePath())) {
             messages.clearWait();
@@ -174,7 +186,7 @@ bool zip_zaloha::obnov_ze_zalohy()
     // Live databases first, each kept aside so that a later failure can put it back.
     QDir live(folder);
     QStringList replaced; // live database paths already overwritten
-    const QString keep = QDir(staging.path()).filePath(u"previous"_s);
+    const QString keep = QDir(staging).filePath(u"previous"_s);
     QDir().mkpath(keep);
     const auto undo = [&] {
         for (const QString &path : replaced)
@@ -203,8 +215,6 @@ bool zip_zaloha::obnov_ze_zalohy()
         if (!copyIntoPlace(file.filePath(), live.filePath(file.fileName())))
             return undo();
     }
-    messages.clearWait();
-    messages.box(u"Rozbalení dat bylo dokončeno."_s, platform::Box::Information, RestoreTitle());
     return true;
 }
 

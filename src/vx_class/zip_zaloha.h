@@ -39,6 +39,12 @@ public:
     /// stay. Any failure leaves the data folder as it was and returns false.
     bool obnov_ze_zalohy();
 
+    /// Checks every database of the unpacked folder `staging` and puts its files over the data
+    /// folder `folder` (databases through SQLite, the others by rename); on any failure the
+    /// databases already replaced are put back and the result is false. The caller holds the
+    /// folder exclusively.
+    static bool putInPlace(const QString &staging, const QString &folder);
+
     /// The data folder as a path (relative folders are taken under the working folder).
     QString dataPath() const;
 
