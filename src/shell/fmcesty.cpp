@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +75,6 @@ FMCESTY::FMCESTY(QWidget *parent)
         shellGlobals().volba = 2;
         reject();
     });
-    // Escape counts as " ne"; the close box keeps volba as it is (1: saved).
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ano);
@@ -83,6 +83,16 @@ FMCESTY::FMCESTY(QWidget *parent)
     layout->addWidget(label);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+}
+
+void FMCESTY::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        shellGlobals().volba = 2;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool FMCESTY::setHelpFolder(const QString &folder)

@@ -21,6 +21,10 @@ public:
     /// and that file name; otherwise the notice and nothing changes. False when refused.
     bool setHelpFolder(const QString &folder);
 
+protected:
+    /// Escape answers " ne"; the close box keeps volba as it is (1: the paths are saved).
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void pickFolder(QLineEdit *box, bool help);
     QLineEdit *m_data = nullptr;

@@ -183,15 +183,39 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
         }
     }
 
-    // Live databases first, each kept aside so that a later failure can put it back.
+    // The other files are first copied beside their targets under temporary names, so that
+    // only renames are left once the databases are in.
     QDir live(folder);
+    QStringList prepared; // temporary copies waiting for their rename
+    const auto dropPrepared = [&] {
+        for (const QString &temp : prepared)
+            QFile::remove(temp);
+    };
+    for (const QFileInfo &file : unpacked) {
+        if (isDatabase(file.fileName()))
+            continue;
+        const QString temp = live.filePath(file.fileName()) + u".obnova-tmp"_s;
+        QFile::remove(temp);
+        if (!QFile::copy(file.filePath(), temp)) {
+            dropPrepared();
+            messages.clearWait();
+            return false;
+        }
+        prepared << temp;
+    }
+
+    // Live databases, each kept aside so that a later failure can put it back.
     QStringList replaced; // live database paths already overwritten
+    QStringList added;    // databases the folder did not have
     const QString keep = QDir(staging).filePath(u"previous"_s);
     QDir().mkpath(keep);
     const auto undo = [&] {
         for (const QString &path : replaced)
             (void)platform::DatabaseFile::replaceContents(
                 path, QDir(keep).filePath(QFileInfo(path).fileName()));
+        for (const QString &path : added)
+            QFile::remove(path);
+        dropPrepared();
         messages.clearWait();
         return false;
     };
@@ -205,15 +229,17 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
             if (!platform::DatabaseFile::replaceContents(target, file.filePath()))
                 return undo();
             replaced << target;
-        } else if (!copyIntoPlace(file.filePath(), target)) {
-            return undo();
+        } else {
+            if (!copyIntoPlace(file.filePath(), target))
+                return undo();
+            added << target;
         }
     }
-    for (const QFileInfo &file : unpacked) {
-        if (isDatabase(file.fileName()))
-            continue;
-        if (!copyIntoPlace(file.filePath(), live.filePath(file.fileName())))
-            return undo();
+    for (const QString &temp : prepared) {
+        const QString target = temp.chopped(int(qstrlen(".obnova-tmp")));
+        if (QFile::exists(target))
+            QFile::remove(target);
+        QFile::rename(temp, target);
     }
     return true;
 }

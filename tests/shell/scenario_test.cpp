@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "closing_from_basic_menu",
                                            "backup_restore",
                                            "paths_dialog",
+                                           "paths_dialog_declined",
                                            "konec_with_window"),
                          [](const auto &info) { return std::string(info.param); });
 
