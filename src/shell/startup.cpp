@@ -37,6 +37,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QProcess>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +119,15 @@ QString Startup::helpFolder(const QString &ccfhlp)
 {
     const qsizetype cut = std::max(ccfhlp.lastIndexOf(u'\\'), ccfhlp.lastIndexOf(u'/'));
     return cut < 0 ? QString() : ccfhlp.left(cut + 1);
+}
+
+QString Startup::helpFile() const
+{
+    QString path = vx::globals().ccfhlp.trimmed();
+    path.replace(u'\\', u'/');
+    const QFileInfo file(QDir(m_workFolder).absoluteFilePath(path));
+    const QStringList found = file.dir().entryList({file.fileName()}, QDir::Files);
+    return found.isEmpty() ? QString() : file.dir().filePath(found.first());
 }
 
 bool Startup::preparePaths()
@@ -286,6 +297,14 @@ void Startup::openApplication()
 
     shellGlobals().errorHandlerOff = switchFile(u"tavrow.pjx"_s);
     m_vx->xx_vyvoj_pr = false;
+
+    // F1 opens the help file in the desktop's viewer, when there is one (no shell involved).
+    if (const QString help = helpFile(); !help.isEmpty()) {
+        auto *f1 = new QShortcut(QKeySequence::HelpContents, m_mainWindow.get());
+        QObject::connect(f1, &QShortcut::activated, m_mainWindow.get(), [help] {
+            QProcess::startDetached(u"xdg-open"_s, {help});
+        });
+    }
 
     m_background = new FMPODKLAD(m_mainWindow->mdiArea()->viewport());
     m_mainWindow->setWindowTitle(u"TAVRO-win"_s);

@@ -70,6 +70,8 @@ public:
     /// The folder of the help file path (up to its last "\" or "/"), the working folder when it
     /// has none.
     static QString helpFolder(const QString &ccfhlp);
+    /// The help file ccfhlp under the working folder when it exists (any case), else empty.
+    QString helpFile() const;
 
 private:
     bool preparePaths();

@@ -1,6 +1,7 @@
 #include <shell/backupfolder.h>
 #include <shell/fmpodklad.h>
 #include <shell/startup.h>
+#include <vx_class/globals.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -52,6 +53,21 @@ TEST(Startup, SwitchFilesAreFoundWhateverTheirCase)
     shell::Startup startup(work.path(), {});
     EXPECT_TRUE(startup.switchFile(u"tavro9.pjx"_s));
     EXPECT_FALSE(startup.switchFile(u"tavrow.pjx"_s));
+}
+
+TEST(Startup, HelpFileIsTakenOnlyWhenItExists)
+{
+    QTemporaryDir work;
+    shell::Startup startup(work.path(), {});
+    const QString saved = vx::globals().ccfhlp;
+    vx::globals().ccfhlp = u"HELP\\TAVRO9.CHM"_s;
+    EXPECT_EQ(startup.helpFile(), QString());
+    QDir(work.path()).mkpath(u"HELP"_s);
+    QFile file(QDir(work.path()).filePath(u"HELP/tavro9.chm"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(startup.helpFile(), QDir(work.path()).filePath(u"HELP/tavro9.chm"_s));
+    vx::globals().ccfhlp = saved;
 }
 
 TEST(BackupFolder, ProposedNamesWithAndWithoutDateAndTime)
