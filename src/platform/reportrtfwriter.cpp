@@ -73,7 +73,7 @@ Result<QByteArray> ReportRtfWriter::render(const ReportDocument &doc, const Repo
                 rtf += "{\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(r.x()))
                        + "\\posy" + QByteArray::number(twips(r.y())) + "\\absw"
                        + QByteArray::number(twips(r.width())) + "\\absh-"
-                       + QByteArray::number(twips(r.height())) + "\\nowrap\\overlay" + align + "\\f"
+                       + QByteArray::number(twips(r.height())) + "\\nowrap" + align + "\\f"
                        + QByteArray::number(families.indexOf(item.font.family)) + "\\fs"
                        + QByteArray::number(int(std::lround(item.font.size * 2)))
                        + (item.font.bold ? "\\b" : "") + (item.font.italic ? "\\i" : "") + " "
