@@ -62,7 +62,12 @@ Result<void> DTavro::create(const QString &dataFolder, const Status &status)
         return makeError(ErrorCode::NotFound, u"Složka %1 neexistuje."_s.arg(dataFolder));
     const QString target = QDir(folder.absoluteFilePath())
                                .filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
-    if (QFileInfo::exists(target))
+    // A container is found whatever the case of its name, so any spelling counts as one.
+    const QStringList existing
+        = QDir(folder.absoluteFilePath())
+              .entryList({QString::fromLatin1(platform::DataSession::ContainerFile)},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    if (QFileInfo::exists(target) || !existing.isEmpty())
         return makeError(ErrorCode::Duplicate, u"Databáze %1 již existuje."_s.arg(target));
 
     // Built in a folder of its own inside the data folder: the same file system, so the final

@@ -1,8 +1,12 @@
 // Period numbers and the conversions between periods and dates.
 #include "period.h"
 
+#include <vx_class/vxproc.h>
+
 #include <QDate>
 #include <QtDebug>
+
+using namespace Qt::StringLiterals;
 
 namespace model {
 
@@ -17,10 +21,14 @@ std::function<void(const QString &)> &misuseHandler()
 int reportMisuse()
 {
     const QString text = QString::fromUtf8(PeriodMisuseText);
-    if (const auto &handler = misuseHandler())
+    if (const auto &handler = misuseHandler()) {
         handler(text);
-    else
-        qWarning().noquote() << text;
+    } else if (vx::VxProc *service = vx::VxProc::instance()) {
+        service->oznam(text);
+        service->chyba(0, text, u"OBDOBI"_s);
+    } else {
+        qWarning().noquote() << text; // before start-up has made the service object
+    }
     return 0;
 }
 

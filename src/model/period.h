@@ -18,13 +18,14 @@ inline constexpr const char *PeriodMisuseText = "Chyba v použití funkce OBDOBI
 int obdobi(const platform::Date &date);
 
 /// The period of a dynamically typed value: a QDate or platform::Date as above. Anything else
-/// (text, a number, an invalid QVariant standing for no argument) is a misuse: the misuse
-/// handler is called with PeriodMisuseText and the result is 0, which lies before every period.
+/// (text, a number, an invalid QVariant standing for no argument) is a misuse, reported with
+/// PeriodMisuseText, and gives 0, which lies before every period. The report is a notice and
+/// a log line with code 0 through the service object (qWarning while there is none), unless
+/// a misuse handler is installed.
 int obdobi(const QVariant &value);
 
-/// Installs what a misuse does: start-up points it at the notice and the event log (code 0).
-/// Without a handler, or with an empty one, a misuse goes to qWarning. Not thread-safe: set it
-/// once, before use.
+/// Replaces the report of a misuse by `handler`; an empty one restores the standard report.
+/// Not thread-safe: set it before use.
 void setPeriodMisuseHandler(std::function<void(const QString &text)> handler);
 
 /// The period after `period`: a month part above 11 rolls over to month 01 of the next year.

@@ -68,9 +68,9 @@ Messages &messages()
 {
     if (Messages *current = installed())
         return *current;
-    // Never destroyed: it may outlive the QApplication, and its windows with it.
-    static QtMessages *fallback = new QtMessages;
-    return *fallback;
+    // Destroyed after the QApplication may be gone: QtMessages then leaves its windows alone.
+    static QtMessages fallback;
+    return fallback;
 }
 
 Messages *setMessages(Messages *messages)

@@ -1,4 +1,4 @@
-// The text functions every part may call: the translation hook tx and alltstr.
+// The text functions all code may call: the translation hook tx and alltstr.
 #pragma once
 
 #include <QString>

@@ -103,11 +103,18 @@ bool VxProc::use(const QVariant &alias,
         throw RuntimeError(u"Není otevřena žádná datová seance."_s);
     const QString name = alias.toString();
     const QString fileName = file.toString();
-    const auto opened
-        = session->use(name, fileName, platform::DataSession::modeFor(exclusive, noupdate, again));
-    if (opened)
-        return true;
-    chyba(opened.error().native, opened.error().text);
+    platform::Error failure;
+    try {
+        const auto opened = session->use(
+            name, fileName, platform::DataSession::modeFor(exclusive, noupdate, again));
+        if (opened)
+            return true;
+        failure = opened.error();
+    } catch (const platform::StorageError &error) {
+        // A storage fault while opening is a failed open like any other.
+        failure = error.error();
+    }
+    chyba(failure.native, failure.text);
     messages.box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + fileName.toUpper()
                      + u"\nZkuste to za chvíli."_s,
                  16,

@@ -1,4 +1,4 @@
-// VxProc: the service object through which every part opens tables, speaks to the user and logs.
+// VxProc: the service object through which all code opens tables, speaks to the user and logs.
 #pragma once
 
 #include "datasessions.h"

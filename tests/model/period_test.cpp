@@ -1,8 +1,15 @@
 // Period numbers: from dates, to the next and previous month, to their first and last day.
 #include <model/period.h>
+#include <platform/scriptedmessages.h>
+#include <vx_class/errorlog.h>
+#include <vx_class/globals.h>
+#include <vx_class/vxproc.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +78,31 @@ INSTANTIATE_TEST_SUITE_P(Values,
                                                       QVariant(QDateTime(QDate(2010, 12, 31),
                                                                          QTime(8, 0)))}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Period, MisuseShowsANoticeAndLogsAnEventThroughTheServiceObject)
+{
+    QTemporaryDir work;
+    const QString previousFolder = vx::globals().workFolder;
+    vx::globals().workFolder = work.path();
+    platform::ScriptedMessages messages;
+    {
+        platform::MessagesScope scope(messages);
+        vx::VxProc service;
+        EXPECT_EQ(model::obdobi(QVariant(QString())), 0);
+        EXPECT_EQ(model::obdobi(QVariant(QDate())), 0); // the empty date: quietly
+    }
+    vx::globals().workFolder = previousFolder;
+
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last().text, u"Chyba v použití funkce OBDOBI."_qs);
+    EXPECT_EQ(messages.last().type, 64);
+    QFile log(QDir(work.path()).filePath(QString::fromLatin1(vx::ErrorLog::FileName)));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(u"Chyba:    0 - Chyba v použití funkce OBDOBI."_qs))
+        << text.toStdString();
+    EXPECT_EQ(text.count(u"OBDOBI."_qs), 1) << text.toStdString();
+}
 
 TEST(Period, DynamicDatesAreNotMisuse)
 {

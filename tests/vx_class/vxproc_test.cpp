@@ -1,0 +1,256 @@
+#include "support/vxfixture.h"
+
+#include <platform/cursor.h>
+#include <platform/datasession.h>
+#include <platform/decimal.h>
+#include <vx_class/runtimeerror.h>
+
+#include <QObject>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+using platform::OpenMode;
+using platform::ScriptedMessages;
+
+class Use : public VxFixture
+{
+protected:
+    void SetUp() override
+    {
+        VxFixture::SetUp();
+        platform::DataSession &session = newSession(&m_number);
+        for (const char *table : {"NAST", "CENIK", "AFM"})
+            ASSERT_TRUE(session.createTable(*platform::findTable(QString::fromLatin1(table))).ok());
+        m_session = &session;
+    }
+
+    int m_number = 0;
+    platform::DataSession *m_session = nullptr;
+};
+
+TEST_F(Use, OpenedTableIsCurrentAndAnOpenAliasCountsAsOpenedWithoutSelectingIt)
+{
+    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"NAST"_s);
+    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+TEST_F(Use, ExclusiveOfATableOpenSharedSucceedsAndLeavesItShared)
+{
+    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s, false, true));
+    EXPECT_FALSE(m_session->isExclusive(u"NAST"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+}
+
+struct NotTextCase
+{
+    const char *name;
+    QVariant alias;
+    QVariant file;
+    const char16_t *message;
+};
+
+class UseNotText : public Use, public ::testing::WithParamInterface<NotTextCase>
+{};
+
+TEST_P(UseNotText, ShowsItsBoxAndOpensNothing)
+{
+    const NotTextCase &c = GetParam();
+    EXPECT_FALSE(m_vx->use(c.alias, c.file));
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().text, QString::fromUtf16(c.message));
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_EQ(m_messages.last().title, u"Upozornění"_s);
+    EXPECT_TRUE(m_session->aliases().isEmpty());
+    EXPECT_TRUE(logBytes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UseNotText,
+    ::testing::Values(
+        NotTextCase{"numeric_alias", 5, u"CENIK"_s, u"Název alias není string."},
+        NotTextCase{"alias_left_out", QVariant(), u"CENIK"_s, u"Název alias není string."},
+        NotTextCase{"numeric_file", u"CENIK"_s, 5, u"Název souboruCENIKnení string."},
+        NotTextCase{"logical_file", u"CENIK"_s, false, u"Název souboruCENIKnení string."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Use, MissingFileIsLoggedAndToldAndLeavesAnEmptyWorkArea)
+{
+    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    EXPECT_FALSE(m_vx->use(u"ciz"_s, u"data\\Neni"_s));
+    EXPECT_EQ(
+        m_messages.boxTexts(),
+        QStringList{u"VX.USE: Nepodařilo se otevřít soubor  DATA\\NENI\nZkuste to za chvíli."_s});
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_EQ(m_messages.last().title, u"Upozornění"_s);
+    EXPECT_TRUE(m_session->currentAlias().isEmpty());
+    EXPECT_FALSE(m_session->isOpen(u"ciz"_s));
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(
+        log.startsWith("\r\n26.12.2026-08:05:03 Chyba:    " + QByteArray::number(ENOENT) + " - "))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
+}
+
+TEST_F(Use, ExclusiveWhileAnotherSessionHoldsTheTableFails)
+{
+    int other = 0;
+    newSession(&other);
+    m_vx->datses = other;
+    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    m_vx->datses = m_number;
+    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, true));
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
+    EXPECT_TRUE(logBytes().contains("Tabulku CENIK má otevřenou jiný uživatel."));
+}
+
+TEST_F(Use, WorksInTheSessionDatsesNamesAndLeavesItCurrent)
+{
+    int other = 0;
+    platform::DataSession &second = newSession(&other);
+    ASSERT_TRUE(m_vx->nastavds(other));
+    EXPECT_EQ(m_vx->sessions().currentNumber(), m_number); // nastavds does not switch
+    EXPECT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    EXPECT_EQ(m_vx->sessions().currentNumber(), other);
+    EXPECT_TRUE(second.isOpen(u"AFM"_s));
+    EXPECT_FALSE(m_session->isOpen(u"AFM"_s));
+}
+
+TEST_F(Use, ASessionNumberOfNoSessionIsARuntimeError)
+{
+    m_vx->datses = 99;
+    EXPECT_THROW(m_vx->use(u"AFM"_s, u"AFM"_s), vx::RuntimeError);
+}
+
+struct ModeCase
+{
+    const char *name;
+    bool exclusive;
+    bool noupdate;
+    bool again;
+    OpenMode expected;
+};
+
+class UseModes : public Use, public ::testing::WithParamInterface<ModeCase>
+{};
+
+TEST_P(UseModes, TakeTheFirstModeThatApplies)
+{
+    const ModeCase &c = GetParam();
+    if (c.again)
+        ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"AFM"_s, {}, c.exclusive, c.noupdate, c.again));
+    EXPECT_EQ(m_session->cursor(u"AFM1"_s)->mode(), c.expected);
+    EXPECT_EQ(m_session->currentAlias(), u"AFM1"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UseModes,
+    ::testing::Values(ModeCase{"shared", false, false, false, OpenMode::Shared},
+                      ModeCase{"exclusive", true, false, false, OpenMode::Exclusive},
+                      ModeCase{
+                          "exclusive_wins_over_read_only", true, true, false, OpenMode::Exclusive},
+                      ModeCase{"read_only", false, true, false, OpenMode::ReadOnly},
+                      ModeCase{"again", false, false, true, OpenMode::Again},
+                      ModeCase{"read_only_again", false, true, true, OpenMode::ReadOnlyAgain}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Use, ASecondAliasOnAnOpenTableNeedsAgain)
+{
+    ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    EXPECT_FALSE(m_vx->use(u"AFM1"_s, u"AFM"_s));
+    EXPECT_EQ(m_messages.boxTexts().size(), 1);
+}
+
+TEST_F(VxFixture, OznamBreaksLinesAtHashesAndNamesAMissingText)
+{
+    m_vx->FMText = u"TAVRO-win"_s;
+    m_vx->oznam(u"první#druhý#třetí"_s);
+    m_vx->oznam(5);
+    ASSERT_EQ(m_messages.shown().size(), 2);
+    EXPECT_EQ(m_messages.shown()[0].text, u"první\ndruhý\ntřetí"_s);
+    EXPECT_EQ(m_messages.shown()[0].type, 64);
+    EXPECT_EQ(m_messages.shown()[0].title, u"TAVRO-win"_s);
+    EXPECT_EQ(m_messages.shown()[1].text, u"Sdělení nebylo specifikováno"_s);
+}
+
+struct QuestionCase
+{
+    const char *name;
+    QVariant defaultYes;
+    int answer; // scripted
+    int expectedType;
+    bool expected;
+};
+
+class Jistota : public VxFixture, public ::testing::WithParamInterface<QuestionCase>
+{};
+
+TEST_P(Jistota, PreselectsByItsDefaultAndIsTrueOnlyForYes)
+{
+    const QuestionCase &c = GetParam();
+    m_messages.answer(c.answer);
+    EXPECT_EQ(m_vx->jistota(u"Smazat?#Opravdu"_s, c.defaultYes), c.expected);
+    EXPECT_EQ(m_messages.last().type, c.expectedType);
+    EXPECT_EQ(m_messages.last().text, u"Smazat?\nOpravdu"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    Jistota,
+    ::testing::Values(
+        QuestionCase{"left_out_enter_is_no", QVariant(), ScriptedMessages::Default, 292, false},
+        QuestionCase{"true_enter_is_yes", true, ScriptedMessages::Default, 36, true},
+        QuestionCase{"false_enter_is_no", false, ScriptedMessages::Default, 292, false},
+        QuestionCase{"not_logical_counts_as_false", 1, ScriptedMessages::Default, 292, false},
+        QuestionCase{"yes_pressed", QVariant(), platform::Answer::Yes, 292, true},
+        QuestionCase{"no_pressed", true, platform::Answer::No, 36, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(VxFixture, NastavdsOfANonNumberKeepsTheSession)
+{
+    m_vx->datses = 3;
+    EXPECT_FALSE(m_vx->nastavds(u"2"_s));
+    EXPECT_EQ(m_vx->vratds(), 3);
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().text, u"Číslo datové seance musí být numerická hodnota"_s);
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_EQ(m_messages.last().title, u"Chyba v metodě: vx_proc.nastavds"_s);
+    EXPECT_TRUE(m_vx->nastavds(2));
+    EXPECT_EQ(m_vx->vratds(), 2);
+}
+
+TEST_F(VxFixture, MbLogsWhenGivenAProgramAndReturnsTheButton)
+{
+    m_messages.answer(platform::Answer::Cancel);
+    EXPECT_EQ(m_vx->mb(u"Pokračovat?"_s, 33, u"Titul"_s, u"FMTEST"_s), platform::Answer::Cancel);
+    EXPECT_EQ(logBytes(), "\r\n26.12.2026-08:05:03 Chyba:    0 - Pokračovat? PROGRAM: FMTEST");
+    EXPECT_EQ(m_vx->mb(QVariant()), platform::Answer::Ok);
+    EXPECT_EQ(m_messages.last().text, u"Hlášení neuvedeno"_s);
+    EXPECT_EQ(m_messages.last().type, 0);
+    EXPECT_EQ(m_messages.last().title, QString());
+    EXPECT_EQ(logBytes().count("\r\n"), 1);
+}
+
+TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
+{
+    vx::VxProc::registerClass(u"Pokus"_s, [] { return std::make_unique<QObject>(); });
+    vx::VxProc::registerClass(
+        u"VADNA"_s, []() -> std::unique_ptr<QObject> { throw std::runtime_error("broken"); });
+    EXPECT_NE(m_vx->exist(u"  pokus "_s), nullptr);
+    EXPECT_EQ(m_vx->exist(u"vadna"_s), nullptr);
+    EXPECT_EQ(m_vx->exist(u"neznama"_s), nullptr);
+    EXPECT_EQ(m_vx->exist(3), nullptr);
+    m_vx->fm_zobraz(3);
+    EXPECT_EQ(m_messages.last().text, u"Třída FM_ZOBRAZ - nepředán název vizuální třídy."_s);
+}
