@@ -290,6 +290,14 @@ private:
                     item.text.clear();
                 else
                     item.text = ReportFormatter::format(value, el.mask);
+                // A mask pads to its width; in a box the alignment places the value, and the
+                // padding would only push it out of a narrow box.
+                if (el.align == ReportElement::Align::Left) {
+                    while (item.text.endsWith(u' '))
+                        item.text.chop(1);
+                } else {
+                    item.text = item.text.trimmed();
+                }
                 break;
             }
             case ReportElement::Kind::Line:
