@@ -496,6 +496,9 @@ bool Doklad::write(std::vector<PostedLine> &posted)
 bool Doklad::ulozPrevod()
 {
     const int entered = druh();
+    if (!Pohyb::isTransfer(entered))
+        return refuse(u"Doklad druhu "_s + QString::number(entered)
+                      + u" není převodem mezi sklady."_s);
     const qint64 first = m_header.integer(m_idAsk);
     const qint64 second = m_header.integer(m_idAskp);
     const qint64 issuing = entered == 2 ? second : first;
