@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,7 @@ struct OrderCase
     Collation collation;
     bool descending;
     const char *codes;
+    friend void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CursorOrder : public CursorTest, public ::testing::WithParamInterface<OrderCase>
@@ -125,6 +127,7 @@ struct SeekCase
     SeekMode mode;
     bool found;
     const char *standsOn; // "" for the end
+    friend void PrintTo(const SeekCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CursorSeek : public CursorTest, public ::testing::WithParamInterface<SeekCase>

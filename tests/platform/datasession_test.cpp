@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <sqlite3.h>
@@ -59,6 +60,7 @@ struct BadFolderCase
     ErrorCode code;
     int native;
     bool needsNonRoot;
+    friend void PrintTo(const BadFolderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class OpenRefusesBadFolder : public ::testing::TestWithParam<BadFolderCase>
@@ -243,6 +245,7 @@ struct UseRefusalCase
     const char *alias;
     const char *file;
     ErrorCode code;
+    friend void PrintTo(const UseRefusalCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class UseRefusal : public EngineFixture, public ::testing::WithParamInterface<UseRefusalCase>
@@ -329,6 +332,7 @@ struct TwoSessionsCase
     OpenMode first;
     OpenMode second;
     bool secondOpens;
+    friend void PrintTo(const TwoSessionsCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TwoSessions : public EngineFixture, public ::testing::WithParamInterface<TwoSessionsCase>
