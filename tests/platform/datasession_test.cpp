@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCode::NotFound,
                       ENOENT,
                       false},
+        BadFolderCase{"folder_is_a_file",
+                      [](const QString &f) {
+                          QDir(f).removeRecursively();
+                          QFile file(f);
+                          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                      },
+                      true,
+                      ErrorCode::NotFound,
+                      ENOENT,
+                      false},
         BadFolderCase{"folder_not_writable",
                       [](const QString &f) { ::chmod(QFile::encodeName(f).constData(), 0555); },
                       true,
