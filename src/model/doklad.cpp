@@ -66,15 +66,13 @@ private:
     bool m_done = false;
 };
 
-/// One line of `DOKLADP` taking part in a posting.
-struct PostedLine
+/// The header insert of `POHYB`: every field but `id`, in file order.
+const QString &insertHeaderSql(const std::vector<platform::FieldDef> &fields)
 {
-    Record record;
-    int idCenik = 0;
-    int pozice = 0;
-    StockBalance before;
-    LineMovement movement;
-};
+    static const QString sql = u"INSERT INTO POHYB ("_s + fieldList(fields, false) + u") VALUES ("_s
+                               + QString(u"?, "_s).repeated(int(fields.size()) - 2) + u"?)"_s;
+    return sql;
+}
 
 /// The decimals of stock values; outside 2..4 the settings are read as 3, as the basic menu
 /// form brings them into range.
@@ -84,6 +82,17 @@ int stockDecimals(qint64 pocdesNak)
 }
 
 } // namespace
+
+/// One line of `DOKLADP` taking part in a posting.
+struct Doklad::PostedLine
+{
+    qint64 recno = 0; // record number of the line in DOKLADP
+    int idCenik = 0;
+    int pozice = 0;
+    Currency mnozst, cena, castka; // as entered
+    StockBalance before;
+    LineMovement movement;
+};
 
 DokladContext DokladContext::fromGlobals()
 {
@@ -107,6 +116,13 @@ Doklad::Doklad(DataSession &session, const DokladContext &context)
     m_druh = m_header.indexOf(u"druh"_s);
     m_cislo = m_header.indexOf(u"cislo"_s);
     m_castka = m_header.indexOf(u"castka"_s);
+    m_idAsk = m_header.indexOf(u"id_ask"_s);
+    m_idAskp = m_header.indexOf(u"id_askp"_s);
+    m_idAfm = m_header.indexOf(u"id_afm"_s);
+    m_idStr = m_header.indexOf(u"id_str"_s);
+    m_idCrady = m_header.indexOf(u"id_crady"_s);
+    m_uzivzal = m_header.indexOf(u"uzivzal"_s);
+    m_datzal = m_header.indexOf(u"datzal"_s);
     setEmpty();
 }
 
@@ -283,31 +299,32 @@ bool Doklad::uloz()
     // stored.
     std::vector<PostedLine> posted;
     {
-        Record after;
-        QList<Record> page;
-        int entered = 0;
-        do {
-            page = cursor->page(entered == 0 ? nullptr : &after, 500);
-            for (const Record &record : page) {
-                ++entered;
-                const Currency mnozst = record.currency(u"mnozst"_s);
-                if (mnozst.isZero())
-                    continue;
-                if (mnozst < Currency())
-                    return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(entered)
-                                  + u" má záporné množství."_s);
-                if (record.integer(u"id_cenik"_s) <= 0)
-                    return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(entered)
-                                  + u" nemá zadanou položku."_s);
-                PostedLine line;
-                line.record = record;
-                line.idCenik = int(record.integer(u"id_cenik"_s));
-                line.pozice = int(posted.size()) + 1;
-                posted.push_back(std::move(line));
-            }
-            if (!page.isEmpty())
-                after = page.last();
-        } while (page.size() == 500);
+        // The record number of a cursor row is its rowid; lines are in entry order.
+        Query entered = m_session.query(
+            u"SELECT rowid, id_cenik, mnozst, cena, castka FROM DOKLADP ORDER BY rowid"_s);
+        int number = 0;
+        auto row = RowReader::first(entered);
+        for (; row.ok() && row.value(); row = RowReader::next(entered)) {
+            ++number;
+            PostedLine line;
+            line.mnozst = Currency::fromUnits(entered.value(2).toLongLong());
+            if (line.mnozst.isZero())
+                continue;
+            if (line.mnozst < Currency())
+                return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(number)
+                              + u" má záporné množství."_s);
+            line.idCenik = int(entered.value(1).toLongLong());
+            if (line.idCenik <= 0)
+                return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(number)
+                              + u" nemá zadanou položku."_s);
+            line.recno = entered.value(0).toLongLong();
+            line.cena = Currency::fromUnits(entered.value(3).toLongLong());
+            line.castka = Currency::fromUnits(entered.value(4).toLongLong());
+            line.pozice = int(posted.size()) + 1;
+            posted.push_back(line);
+        }
+        if (!row)
+            return fail(row.error());
     }
 
     RestoreUnlessDone<Record> keepHeader(m_header);
@@ -315,8 +332,21 @@ bool Doklad::uloz()
     if (!tx.isActive())
         return fail(tx.commit().error());
 
-    // Read inside the unit of work: a statement left open before BEGIN would hold an older
-    // snapshot, which can never become the writer.
+    if (!write(posted))
+        return false;
+    if (auto done = tx.commit(); !done)
+        return fail(done.error());
+    keepHeader.done();
+    cursor->refresh();
+    return true;
+}
+
+bool Doklad::write(std::vector<PostedLine> &posted)
+{
+    // Every statement of the posting lives in this scope, so that all are reset before the
+    // commit: one still open at COMMIT keeps a read transaction, which stops the checkpoint of
+    // the write-ahead log. The settings are read here too, inside the unit of work: a statement
+    // left open before BEGIN would hold an older snapshot, which can never become the writer.
     qint64 idCrady = 0;
     int decimals = 3;
     {
@@ -331,17 +361,15 @@ bool Doklad::uloz()
     }
 
     // Stamps and number.
-    m_header.setDateTime(u"datzal"_s, platform::DateTime::now());
-    m_header.setInteger(u"uzivzal"_s, m_context.uzCislo);
-    m_header.setInteger(u"id_crady"_s, idCrady);
+    m_header.setDateTime(m_datzal, platform::DateTime::now());
+    m_header.setInteger(m_uzivzal, m_context.uzCislo);
+    m_header.setInteger(m_idCrady, idCrady);
     Query series = m_session.query(u"SELECT ncislo, icislo FROM CRADY WHERE id = ?"_s);
     auto haveSeries = RowReader::first(series, {idCrady});
     if (!haveSeries)
         return fail(haveSeries.error());
-    if (!haveSeries.value()) {
-        tx.rollback();
+    if (!haveSeries.value())
         return refuse(u"Není nastavená číselná řada."_s);
-    }
     const SeriesNumber number
         = StockRules::nextNumber(series.value(0).toLongLong(), series.value(1).toLongLong());
     if (auto done
@@ -350,16 +378,16 @@ bool Doklad::uloz()
         return fail(done.error());
     m_header.setInteger(m_cislo, number.cislo);
 
-    int idAfm = int(m_header.integer(u"id_afm"_s));
-    int idAskp = int(m_header.integer(u"id_askp"_s));
-    int idStr = int(m_header.integer(u"id_str"_s));
+    int idAfm = int(m_header.integer(m_idAfm));
+    int idAskp = int(m_header.integer(m_idAskp));
+    int idStr = int(m_header.integer(m_idStr));
     StockRules::clearCounterparty(druh(), idAfm, idAskp, idStr);
-    m_header.setInteger(u"id_afm"_s, idAfm);
-    m_header.setInteger(u"id_askp"_s, idAskp);
-    m_header.setInteger(u"id_str"_s, idStr);
+    m_header.setInteger(m_idAfm, idAfm);
+    m_header.setInteger(m_idAskp, idAskp);
+    m_header.setInteger(m_idStr, idStr);
 
     // Valuation: each line sees the balance that the lines before it left.
-    const qint64 idAsk = m_header.integer(u"id_ask"_s);
+    const qint64 idAsk = m_header.integer(m_idAsk);
     const bool receipt = smer() == 1;
     QHash<int, StockBalance> balances;
     Query readBalance
@@ -380,20 +408,15 @@ bool Doklad::uloz()
             known = balances.insert(line.idCenik, balance);
         }
         line.before = *known;
-        const Currency mnozst = line.record.currency(u"mnozst"_s);
-        line.movement = receipt ? StockRules::receipt(line.before,
-                                                      mnozst,
-                                                      line.record.currency(u"cena"_s),
-                                                      line.record.currency(u"castka"_s))
-                                : StockRules::issue(line.before, mnozst, decimals);
+        line.movement = receipt
+                            ? StockRules::receipt(line.before, line.mnozst, line.cena, line.castka)
+                            : StockRules::issue(line.before, line.mnozst, decimals);
         *known = line.movement.after;
         total += line.movement.castka;
     }
     m_header.setCurrency(m_castka, total);
 
-    Query insertHeader
-        = m_session.query(u"INSERT INTO POHYB ("_s + fieldList(laPolozky(), false) + u") VALUES ("_s
-                          + QString(u"?, "_s).repeated(m_header.count() - 2) + u"?)"_s);
+    Query insertHeader = m_session.query(insertHeaderSql(laPolozky()));
     QVariantList headerValues;
     for (int i = 0; i < m_header.count(); ++i)
         if (i != m_id)
@@ -413,9 +436,11 @@ bool Doklad::uloz()
     Query shiftHistory = m_session.query(
         u"UPDATE CENIK SET id_pohybn2 = id_pohybn1, nakup2 = nakup1, id_pohybn1 = id_pohybn, "
         u"nakup1 = nakup, id_pohybn = ?, nakup = ? WHERE id = ?"_s);
+    Query writeBack = m_session.query(
+        u"UPDATE DOKLADP SET pozice = ?, mnozst = ?, cena = ?, castka = ? WHERE rowid = ?"_s);
     const bool purchase = druh() == 1;
-    const QVariant uzivzal = m_header.raw(u"uzivzal"_s);
-    const QVariant datzal = m_header.raw(u"datzal"_s);
+    const QVariant uzivzal = m_header.raw(m_uzivzal);
+    const QVariant datzal = m_header.raw(m_datzal);
     std::unordered_map<int, bool> rowExists;
     for (PostedLine &line : posted) {
         const LineMovement &move = line.movement;
@@ -453,27 +478,27 @@ bool Doklad::uloz()
                 !done)
                 return fail(done.error());
         }
-        Record &record = line.record;
-        record.setInteger(u"pozice"_s, line.pozice);
-        record.setCurrency(u"mnozst"_s, move.mnozst);
-        record.setCurrency(u"cena"_s, move.cena);
-        record.setCurrency(u"castka"_s, move.castka);
-        if (auto done = cursor->update(record); !done)
+        if (auto done = RowReader::write(writeBack,
+                                         {line.pozice,
+                                          qint64(move.mnozst.units()),
+                                          qint64(move.cena.units()),
+                                          qint64(move.castka.units()),
+                                          line.recno});
+            !done)
             return fail(done.error());
     }
 
-    if (auto done = tx.commit(); !done)
-        return fail(done.error());
-    keepHeader.done();
-    cursor->refresh();
     return true;
 }
 
 bool Doklad::ulozPrevod()
 {
     const int entered = druh();
-    const qint64 first = m_header.integer(u"id_ask"_s);
-    const qint64 second = m_header.integer(u"id_askp"_s);
+    if (!Pohyb::isTransfer(entered))
+        return refuse(u"Doklad druhu "_s + QString::number(entered)
+                      + u" není převodem mezi sklady."_s);
+    const qint64 first = m_header.integer(m_idAsk);
+    const qint64 second = m_header.integer(m_idAskp);
     const qint64 issuing = entered == 2 ? second : first;
     const qint64 receiving = entered == 2 ? first : second;
 
@@ -484,8 +509,8 @@ bool Doklad::ulozPrevod()
 
     m_header.setInteger(m_smer, 2);
     m_header.setInteger(m_druh, 12);
-    m_header.setInteger(u"id_ask"_s, issuing);
-    m_header.setInteger(u"id_askp"_s, receiving);
+    m_header.setInteger(m_idAsk, issuing);
+    m_header.setInteger(m_idAskp, receiving);
     if (!uloz())
         return false;
     const Record issue = m_header;
@@ -494,8 +519,8 @@ bool Doklad::ulozPrevod()
     m_header.setInteger(m_cislo, 0);
     m_header.setInteger(m_smer, 1);
     m_header.setInteger(m_druh, 2);
-    m_header.setInteger(u"id_ask"_s, receiving);
-    m_header.setInteger(u"id_askp"_s, issuing);
+    m_header.setInteger(m_idAsk, receiving);
+    m_header.setInteger(m_idAskp, issuing);
     if (!uloz())
         return false;
 

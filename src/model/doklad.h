@@ -103,6 +103,7 @@ public:
     /// the receipt (kind 2) into the other one, so that both move the same amounts. Afterwards
     /// the object holds the half to print: the receipt for kind 2, the issue for kind 12. False
     /// when either half fails: neither is stored, the object and the lines are as before.
+    /// Any other kind is refused with a message.
     bool ulozPrevod();
 
     /// The missing-table message: "Třída " + classMethod + "(): není otevřena tabulka " +
@@ -110,7 +111,10 @@ public:
     static void missingTable(const QString &classMethod, const QString &table);
 
 private:
+    struct PostedLine;
     Doklad(platform::DataSession &session, const DokladContext &context);
+    /// The writes of uloz() inside its unit of work.
+    bool write(std::vector<PostedLine> &posted);
     void setEmpty();
     bool fail(const platform::Error &error) const;
     bool refuse(const QString &text) const;
@@ -118,7 +122,9 @@ private:
     platform::DataSession &m_session;
     DokladContext m_context;
     platform::Record m_header;
-    int m_id = 0, m_smer = 0, m_druh = 0, m_cislo = 0, m_castka = 0;
+    // Positions of the header fields posting touches, looked up once.
+    int m_id = 0, m_smer = 0, m_druh = 0, m_cislo = 0, m_castka = 0, m_idAsk = 0, m_idAskp = 0,
+        m_idAfm = 0, m_idStr = 0, m_idCrady = 0, m_uzivzal = 0, m_datzal = 0;
     std::unique_ptr<Afm> m_afm;
     Pohyb m_pohyb;
 };

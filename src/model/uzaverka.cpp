@@ -187,26 +187,32 @@ Uzaverka::Outcome Uzaverka::writeOpeningBalances(int closedPeriod, int newPeriod
 
     const std::vector<OpeningBalance> rows
         = balances.rows([&nonStock](int idCenik) { return nonStock.contains(idCenik); });
-    Query insert = m_session.query(
-        u"INSERT INTO STAV_O (obdobi, id_ask, id_cenik, mnozst, castka, uzivzal, uzivakt, "
-        u"datzal, datakt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    // Rows go in batches of one statement each; a batch of one takes the rest.
+    constexpr size_t Batch = 100;
+    const QString columns = u"INSERT INTO STAV_O (obdobi, id_ask, id_cenik, mnozst, castka, "
+                            u"uzivzal, uzivakt, datzal, datakt) VALUES "_s;
+    const QString placeholders = u"(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    QStringList batchRows;
+    for (size_t i = 0; i < Batch; ++i)
+        batchRows << placeholders;
+    Query insertBatch = m_session.query(columns + batchRows.join(u", "_s));
+    Query insertOne = m_session.query(columns + placeholders);
     const QString now = platform::DateTime::now().toIso();
     Progress saving(u"Zálohuji počáteční stav: "_s, qsizetype(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const OpeningBalance &balance = rows[i];
-        auto done = RowReader::write(insert,
-                                     {newPeriod,
-                                      balance.idAsk,
-                                      balance.idCenik,
-                                      qint64(balance.mnozst.units()),
-                                      qint64(balance.castka.units()),
-                                      m_uzCislo,
-                                      m_uzCislo,
-                                      now,
-                                      now});
+    QVariantList values;
+    values.reserve(int(Batch) * 9);
+    for (size_t i = 0; i < rows.size();) {
+        const size_t count = rows.size() - i >= Batch ? Batch : 1;
+        values.clear();
+        for (size_t k = i; k < i + count; ++k)
+            values << newPeriod << rows[k].idAsk << rows[k].idCenik
+                   << qint64(rows[k].mnozst.units()) << qint64(rows[k].castka.units()) << m_uzCislo
+                   << m_uzCislo << now << now;
+        auto done = RowReader::write(count == Batch ? insertBatch : insertOne, values);
         if (!done)
             return failed(done.error().text);
-        saving.step(qsizetype(i + 1));
+        i += count;
+        saving.step(qsizetype(i));
     }
     return Outcome::Done;
 }
@@ -250,11 +256,16 @@ Uzaverka::Outcome Uzaverka::close(int q, int n)
         !done)
         return failed(done.error().text);
 
-    Query existing = m_session.query(u"SELECT COUNT(*) FROM STAV_O WHERE obdobi = ?"_s);
-    auto counted = RowReader::first(existing, {n});
-    if (!counted)
-        return failed(counted.error().text);
-    if (existing.value(0).toLongLong() == 0) {
+    qint64 existing = 0;
+    {
+        // Reset before the commit, as every statement of the unit.
+        Query count = m_session.query(u"SELECT COUNT(*) FROM STAV_O WHERE obdobi = ?"_s);
+        auto counted = RowReader::first(count, {n});
+        if (!counted)
+            return failed(counted.error().text);
+        existing = count.value(0).toLongLong();
+    }
+    if (existing == 0) {
         if (const Outcome written = writeOpeningBalances(q, n); written != Outcome::Done)
             return written;
     }

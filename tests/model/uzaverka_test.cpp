@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,17 @@ using testsupport::cy;
 using testsupport::StockDb;
 
 namespace {
+
+/// Names a case by its row name in test listings.
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 /// December 2010 open; item 10 with December stock and January movements posted in December,
 /// a non-stock item with a balance row and an item whose balance is 0 and 0.
@@ -138,6 +150,21 @@ TEST_F(Closing, ReversalDropsTheOpeningBalancesAndPullsDocumentsBack)
     EXPECT_EQ(Uzaverka(db.session(), 7).uzaverka(), Uzaverka::Outcome::Done);
     EXPECT_EQ(openingRows(201101), closed);
     EXPECT_EQ(periodsOf(u"POHYB"_s), u"201012 201101 201101 201012"_s);
+}
+
+TEST_F(Closing, AWriteFailingPartWayLeavesEverythingAsBefore)
+{
+    // The opening balances cannot be written: the documents were already re-perioded inside
+    // the unit of work and must come back.
+    db.exec(u"CREATE TRIGGER refuse_opening BEFORE INSERT ON STAV_O "
+            u"BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"_s);
+    const QString before = db.tablesImage();
+    db.messages().answer(platform::Answer::Yes);
+    EXPECT_EQ(Uzaverka(db.session(), 7).uzaverka(), Uzaverka::Outcome::Failed);
+    EXPECT_EQ(db.tablesImage(), before);
+    EXPECT_TRUE(db.messages().last().text.startsWith(
+        u"Změna období se nezdařila, data zůstala beze změny."_s));
+    EXPECT_TRUE(db.session().aliases().isEmpty());
 }
 
 struct RefusalCase
