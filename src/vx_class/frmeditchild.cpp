@@ -417,9 +417,18 @@ bool FrmEditChild::queryUnload()
     return m_ukoncitForm;
 }
 
+void FrmEditChild::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    for (const Binding &binding : m_bindings)
+        binding.edit->setReadOnly(readOnly);
+    saveButton()->setEnabled(!readOnly);
+}
+
 void FrmEditChild::bindText(QLineEdit *edit, const QString &alias, const QString &field)
 {
     m_bindings.push_back({edit, alias, field});
+    edit->setReadOnly(m_readOnly);
     const Binding binding = m_bindings.back();
     connect(edit, &QLineEdit::textEdited, this, [this, binding] { writeBinding(binding); });
 }

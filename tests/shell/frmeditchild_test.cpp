@@ -84,6 +84,20 @@ TEST_F(EditorTest, NothingChangedClosesWithoutAQuestion)
     EXPECT_TRUE(m_messages.boxTexts().isEmpty());
 }
 
+TEST_F(EditorTest, ReadOnlyEditorTakesNoTypingAndHasNoSave)
+{
+    TestEditor *editor = openEditor(m_id, u"K1"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->setReadOnly(true);
+    type(editor->txtNazev, u"jiný"_s);
+    EXPECT_EQ(editor->txtNazev->text(), u"chléb"_s);
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    click(editor->cancelButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_manager->count(), 0);
+    EXPECT_TRUE(m_messages.boxTexts().isEmpty());
+}
+
 TEST_F(EditorTest, SaveAnsweredNoKeepsTheEditsAndTheCloseBoxThenAsks)
 {
     TestEditor *editor = openEditor(m_id, u"K1"_s);
