@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -248,6 +249,84 @@ bool VxGrid::exportShown(const QString &title)
     platform::messages().box(
         u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
     return true;
+}
+
+QString VxGrid::maskFor(const platform::FieldDef &field)
+{
+    switch (field.type) {
+    case 'C':
+        return QString(field.width, u'X');
+    case 'N': {
+        QString mask(std::max(field.width - field.dec - 1, 0), u'9');
+        if (field.dec > 0)
+            mask += u'.' + QString(field.dec, u'9');
+        return mask;
+    }
+    case 'D':
+        return u"99.99.9999"_s;
+    case 'I':
+        return QString(12, u'9');
+    default:
+        return {};
+    }
+}
+
+GridColumn VxGrid::columnFor(const platform::FieldDef &field, const QString &caption)
+{
+    GridColumn column;
+    column.header = caption.trimmed();
+    column.field = field.name;
+    column.cell = GridColumn::Cell::SearchBox;
+    column.fieldType = field.type;
+    column.format = QString(QChar(field.type));
+    column.mask = maskFor(field);
+    return column;
+}
+
+void VxGrid::reorder(int column, bool ascending)
+{
+    if (!m_model || column < 0 || column >= int(m_model->columns().size()))
+        return;
+    platform::Cursor &cursor = m_model->cursor();
+    if (cursor.eof() && cursor.count() == 0) {
+        platform::messages().wait(u"Tabulka neobsahuje záznamy ... "_s);
+        return;
+    }
+    const QString bound = m_model->columns()[std::size_t(column)].field;
+    const QString field = bound.contains(u'.') ? bound.section(u'.', 1) : bound;
+    QString tag;
+    if (const platform::TableDef *def = platform::findTable(cursor.table()))
+        for (const platform::TagDef &candidate : def->tags)
+            if (candidate.columns.size() == 1
+                && candidate.columns.front().trimmed().compare(field.trimmed(), Qt::CaseInsensitive)
+                       == 0) {
+                tag = candidate.name;
+                break;
+            }
+    if (tag.isEmpty()) {
+        platform::messages().wait(u"Data nelze přetřídit ... "_s);
+        return;
+    }
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    // Where the record stands in the viewport, in pixels from the top.
+    const int offset = currentIndex().isValid() ? visualRect(currentIndex()).top() : 0;
+    const std::int64_t record = cursor.recno();
+    if (cursor.setOrder(tag, platform::Collation::Binary, !ascending)) {
+        if (record != 0)
+            cursor.goTo(record);
+        requery(); // stands on the cursor's row again
+        // Scroll so that the record keeps its place on the screen.
+        if (currentIndex().isValid()) {
+            const int moved = visualRect(currentIndex()).top() - offset;
+            const int height = std::max(1, QTableView::rowHeight(currentIndex().row()));
+            const int step = verticalScrollMode() == ScrollPerPixel ? moved : moved / height;
+            verticalScrollBar()->setValue(std::max(0, verticalScrollBar()->value() + step));
+        }
+        m_sorted = column;
+        m_model->setSortedColumn(column);
+    }
+    setUpdatesEnabled(updates);
 }
 
 static FrmParent *formOf(QWidget *widget)

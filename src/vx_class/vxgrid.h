@@ -6,6 +6,7 @@
 #include "gridcolumn.h"
 
 #include <platform/result.h>
+#include <platform/tabledef.h>
 
 #include <QTableView>
 
@@ -55,6 +56,19 @@ public:
     /// when a file was written.
     bool exportShown(const QString &title);
 
+    /// Sorts the grid's own cursor by the first index tag whose key is the column's field,
+    /// ascending or descending, keeps the current record and, where the grid can scroll so,
+    /// its screen row; the sorted header is marked. An empty cursor: the wait window
+    /// "Tabulka neobsahuje záznamy ... "; no such tag: "Data nelze přetřídit ... ".
+    void reorder(int column, bool ascending);
+    int sortedColumn() const { return m_sorted; }
+
+    /// The input mask of a column for a field: C(w) "X" x w; N(w,d) "9" x (w-d-1) and "." with
+    /// d nines when d > 0; D "99.99.9999"; I twelve nines; nothing for other types.
+    static QString maskFor(const platform::FieldDef &field);
+    /// A searchable column for `field` captioned `caption` (what adding a column makes).
+    static GridColumn columnFor(const platform::FieldDef &field, const QString &caption);
+
     /// The search of the grid's cells; the process-wide one unless set.
     void setSearch(Search *search) { m_search = search; }
 
@@ -75,6 +89,7 @@ private:
     GridModel *m_model = nullptr;
     Search *m_search = nullptr;
     bool m_following = false;
+    int m_sorted = -1;
 };
 
 } // namespace vx

@@ -192,3 +192,55 @@ TEST_F(GridTest, ChooserTickBoxesToggleByClickAndSpaceButNotEnter)
 }
 
 } // namespace
+
+namespace {
+
+struct MaskCase
+{
+    const char *name;
+    char type;
+    int width;
+    int dec;
+    const char *mask;
+};
+
+class ColumnMask : public ::testing::TestWithParam<MaskCase>
+{};
+
+TEST_P(ColumnMask, FollowsTheFieldsType)
+{
+    const MaskCase &c = GetParam();
+    EXPECT_EQ(vx::VxGrid::maskFor({u"f"_s, c.type, c.width, c.dec}).toStdString(), c.mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ColumnMask,
+    ::testing::Values(MaskCase{"number_with_decimals", 'N', 10, 2, "9999999.99"},
+                      MaskCase{"number_whole", 'N', 6, 0, "99999"},
+                      MaskCase{"text", 'C', 4, 0, "XXXX"},
+                      MaskCase{"date", 'D', 8, 0, "99.99.9999"},
+                      MaskCase{"integer", 'I', 4, 0, "999999999999"},
+                      MaskCase{"memo", 'M', 4, 0, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, ReorderSortsByTheColumnsTagAndKeepsTheRecord)
+{
+    m_grid->setCurrentIndex(m_grid->model()->index(1, 1)); // cibule
+    m_grid->reorder(1, false);                             // název descending
+    EXPECT_EQ(m_goods->order(), u"NAZEV"_s);
+    EXPECT_EQ(m_goods->recno(), m_ids[1]);
+    QStringList names;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        names << m_grid->model()->data(m_grid->model()->index(row, 1)).toString();
+    EXPECT_EQ(names, (QStringList{u"čaj"_s, u"cibule"_s, u"chléb"_s}));
+    EXPECT_EQ(m_grid->currentIndex().row(), 1);
+    EXPECT_EQ(m_grid->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+              QColor(192, 192, 192));
+
+    m_grid->reorder(2, true); // množství has no tag
+    EXPECT_EQ(m_messages.last().text, u"Data nelze přetřídit ... "_s);
+    EXPECT_EQ(m_goods->order(), u"NAZEV"_s);
+}
+
+} // namespace
