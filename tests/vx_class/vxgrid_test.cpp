@@ -29,6 +29,14 @@ public:
     int picks = 0;
 };
 
+GridColumn column(const QString &header, const QString &field)
+{
+    GridColumn made;
+    made.header = header;
+    made.field = field;
+    return made;
+}
+
 class GridTest : public vxtest::TableFixture
 {
 protected:
@@ -41,14 +49,14 @@ protected:
         auto *layout = new QVBoxLayout(m_screen.get());
         m_grid = new vx::VxGrid(u"grdPolozky"_s, m_screen.get());
         layout->addWidget(m_grid);
-        GridColumn kod{u"Kód"_s, u"kod"_s};
+        GridColumn kod = column(u"Kód"_s, u"kod"_s);
         kod.cell = GridColumn::Cell::SearchBoxV;
-        GridColumn nazev{u"Název položky"_s, u"nazev"_s};
+        GridColumn nazev = column(u"Název položky"_s, u"nazev"_s);
         nazev.cell = GridColumn::Cell::SearchBox;
         nazev.backColor = [](const platform::Record &row) {
             return row.text(u"kod"_s) == u"K2"_s ? QColor(Qt::yellow) : QColor();
         };
-        GridColumn mnozstvi{u"Množství"_s, u"mnozstvi"_s};
+        GridColumn mnozstvi = column(u"Množství"_s, u"mnozstvi"_s);
         m_grid->setSource(m_goods, {kod, nazev, mnozstvi});
         m_grid->setSearch(&m_search);
         m_screen->resize(400, 300);
@@ -87,8 +95,8 @@ TEST_F(GridTest, RowsFollowTheCursorBothWays)
     m_search.setScript([](const QString &) {
         return std::pair{vx::Search::Action::FromTop, u"CIB"_s};
     });
-    QContextMenuEvent click(QContextMenuEvent::Mouse,
-                            m_grid->visualRect(m_grid->model()->index(0, 1)).center());
+    const QPoint at = m_grid->visualRect(m_grid->model()->index(0, 1)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, m_grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(m_grid->viewport(), &click);
     EXPECT_EQ(m_goods->recno(), m_ids[1]);
     EXPECT_EQ(m_grid->currentIndex().row(), 1);
