@@ -251,6 +251,17 @@ bool VxGrid::exportShown(const QString &title)
     return true;
 }
 
+void VxGrid::frmResize()
+{
+    QWidget *space = parentWidget();
+    if (!space)
+        return;
+    const QSize room = space->contentsRect().size();
+    const int height = room.height() - y() > 34 + odsDole ? room.height() - y() - odsDole : 34;
+    const int width = room.width() - x() > 34 + odsVlevo ? room.width() - x() - odsVlevo : 34;
+    resize(width, height);
+}
+
 QString VxGrid::maskFor(const platform::FieldDef &field)
 {
     switch (field.type) {

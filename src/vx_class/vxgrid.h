@@ -63,6 +63,13 @@ public:
     void reorder(int column, bool ascending);
     int sortedColumn() const { return m_sorted; }
 
+    /// Bottom and right margins that frmResize() keeps free.
+    int odsDole = 6;
+    int odsVlevo = 6;
+    /// Fits the grid into its parent (a page's inner area when it stands on a page): height
+    /// space - top - odsDole when that leaves more than 34 + odsDole, else 34; width alike.
+    void frmResize();
+
     /// The input mask of a column for a field: C(w) "X" x w; N(w,d) "9" x (w-d-1) and "." with
     /// d nines when d > 0; D "99.99.9999"; I twelve nines; nothing for other types.
     static QString maskFor(const platform::FieldDef &field);
