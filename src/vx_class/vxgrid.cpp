@@ -38,6 +38,7 @@ VxGrid::VxGrid(const QString &name, QWidget *parent)
 
 void VxGrid::setSource(platform::Cursor *cursor, std::vector<GridColumn> columns)
 {
+    setModel(nullptr);
     delete m_model;
     m_model = nullptr;
     if (!cursor)

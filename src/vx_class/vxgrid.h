@@ -29,7 +29,8 @@ class VxGrid : public QTableView
 public:
     explicit VxGrid(const QString &name, QWidget *parent = nullptr);
 
-    /// Shows `cursor` in `columns`. The grid owns the model; the cursor must outlive it.
+    /// Shows `cursor` in `columns`. The grid owns the model; the cursor must outlive it (a null
+    /// cursor detaches the grid, as the form does before its tables close).
     void setSource(platform::Cursor *cursor, std::vector<GridColumn> columns);
     platform::Cursor *source() const;
     GridModel *gridModel() const { return m_model; }

@@ -120,3 +120,82 @@ TEST(SelInterval, EnterOnTheTickSwitchesBothBoxesAtOnce)
 }
 
 } // namespace
+
+#include "support/tablefixture.h"
+
+#include <vx_class/tbox.h>
+#include <vx_class/vxgrid.h>
+#include <vx_class/vxvyberc.h>
+
+namespace {
+
+class PickerTest : public vxtest::TableFixture
+{
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        auto made = m_session->createTemp(u"SKLADY"_s,
+                                          {{u"cislo"_s, 'N', 5, 0}, {u"nazev"_s, 'C', 30, 0}});
+        ASSERT_TRUE(made);
+        m_lookup = *made;
+        for (const auto &[number, name] : {std::pair{10, u"Hlavní"_s},
+                                           std::pair{20, u"Dílna"_s},
+                                           std::pair{30, u"Prodejna"_s}}) {
+            platform::Record row = m_lookup->blank();
+            row.setInteger(u"cislo"_s, number);
+            row.setText(u"nazev"_s, name);
+            ASSERT_TRUE(m_lookup->insert(row));
+        }
+        ASSERT_TRUE(m_lookup->setOrderColumns({u"cislo"_s}));
+        m_lookup->first();
+        m_form.resize(400, 300);
+        m_picker = new vx::VxVyberc(u"sklad"_s, &m_form);
+        m_picker->setGeometry(10, 20, 300, 26);
+        m_picker->setLookup(m_lookup, u"cislo"_s, u"nazev"_s);
+        m_form.show();
+        QApplication::setActiveWindow(&m_form);
+    }
+    void TearDown() override
+    {
+        // The picker goes before the session its lookup lives in.
+        delete m_picker;
+        TableFixture::TearDown();
+    }
+    void leave(const QString &code)
+    {
+        m_picker->cis()->setText(code);
+        m_picker->leaveCode();
+    }
+    QWidget m_form;
+    vx::VxVyberc *m_picker = nullptr;
+    platform::Cursor *m_lookup = nullptr;
+};
+
+TEST_F(PickerTest, KnownCodeShowsItsNameAndAnUnknownOneOpensTheListOnTheNextCode)
+{
+    leave(u"20"_s);
+    EXPECT_FALSE(m_picker->isOpen());
+    EXPECT_EQ(m_picker->naz()->text(), u"Dílna"_s);
+
+    leave(u"15"_s);
+    ASSERT_TRUE(m_picker->isOpen());
+    EXPECT_EQ(m_picker->tbl()->currentIndex().row(), 1); // 20, the nearest following
+    QTest::keyClick(m_picker->tbl(), Qt::Key_Return);
+    EXPECT_FALSE(m_picker->isOpen());
+    EXPECT_EQ(m_picker->cis()->text(), u"20"_s);
+    EXPECT_EQ(m_picker->naz()->text(), u"Dílna"_s);
+    EXPECT_EQ(m_picker->geometry(), QRect(10, 20, 300, 26));
+}
+
+TEST_F(PickerTest, EmptyCodeMeansNoChoiceOnlyWhenAllowed)
+{
+    leave(u"10"_s);
+    EXPECT_EQ(m_picker->naz()->text(), u"Hlavní"_s);
+    m_picker->cpovolnuly = true;
+    leave(QString());
+    EXPECT_EQ(m_picker->naz()->text(), QString());
+    EXPECT_FALSE(m_picker->isOpen());
+}
+
+} // namespace
