@@ -224,7 +224,6 @@ ExportTable VxGrid::exportTable(const QString &title) const
 
 bool VxGrid::exportShown(const QString &title)
 {
-    const QString msgcap = u"TAVRO-win"_s;
     const QString fileName = QFileDialog::getSaveFileName(
         this,
         u"Exportní soubor"_s,
@@ -234,6 +233,12 @@ bool VxGrid::exportShown(const QString &title)
         platform::messages().wait(u"Export nebyl proveden"_s);
         return false;
     }
+    return exportTo(fileName, title);
+}
+
+bool VxGrid::exportTo(const QString &fileName, const QString &title)
+{
+    const QString msgcap = u"TAVRO-win"_s;
     platform::messages().wait(u"Připravuji data"_s);
     const ExportTable table = exportTable(title);
     if (table.rows.empty()) {

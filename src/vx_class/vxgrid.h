@@ -56,6 +56,10 @@ public:
     /// Asks for a file and writes the export, with the messages of the program; returns true
     /// when a file was written.
     bool exportShown(const QString &title);
+    /// The export into `fileName` (its ending chooses the type), with the program's messages:
+    /// nothing to export, an unknown type or a file that cannot be written are told and write
+    /// nothing; true when the file was written.
+    bool exportTo(const QString &fileName, const QString &title);
 
     /// Sorts the grid's own cursor by the first index tag whose key is the column's field,
     /// ascending or descending, keeps the current record and, where the grid can scroll so,

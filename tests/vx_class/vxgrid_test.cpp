@@ -9,8 +9,10 @@
 #include <vx_class/vxgrid.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -249,6 +251,29 @@ TEST_F(GridTest, ReorderSortsByTheColumnsTagAndKeepsTheRecord)
     m_grid->reorder(2, true); // množství has no tag
     EXPECT_EQ(m_messages.last().text, u"Data nelze přetřídit ... "_s);
     EXPECT_EQ(m_goods->order(), u"NAZEV"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, ExportToAFileToldByItsMessages)
+{
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(u"ceník.xml"_s);
+    EXPECT_TRUE(m_grid->exportTo(xml, u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Export byl uložen do souboru:"_s + xml);
+    EXPECT_EQ(m_messages.last().type, platform::Box::Information);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"ceník.XSD"_s)));
+
+    EXPECT_FALSE(m_grid->exportTo(dir.filePath(u"a.doc"_s), u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Neznámý typ souboru."_s);
+    EXPECT_EQ(m_messages.last().type, platform::Box::Stop);
+
+    ASSERT_TRUE(m_goods->setFilter(u"kod = ?"_s, {u"NIC"_s}));
+    EXPECT_FALSE(m_grid->exportTo(dir.filePath(u"b.xls"_s), u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Žádná data nebyla exportována"_s);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"b.xls"_s)));
 }
 
 } // namespace
