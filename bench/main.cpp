@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -31,20 +34,33 @@ const std::vector<Pair> &pairs()
 
 namespace {
 
-// Keeps the console output of Google Benchmark and notes operations per second of each run.
+// Keeps the console output of Google Benchmark and notes operations per CPU second of each
+// repetition; the median of them stands for the benchmark, so a busy machine skews it less.
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
+    RateReporter()
+        : ConsoleReporter(OO_Tabular)
+    {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.real_accumulated_time <= 0)
+            if (run.run_type != Run::RT_Iteration || run.cpu_accumulated_time <= 0)
                 continue;
-            rates[run.benchmark_name()] = double(run.iterations) / run.real_accumulated_time;
+            samples[run.run_name.function_name].push_back(double(run.iterations)
+                                                          / run.cpu_accumulated_time);
         }
     }
-    std::map<std::string, double> rates;
+    double rate(const std::string &name)
+    {
+        auto &values = samples[name];
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> samples;
 };
 
 } // namespace
@@ -52,19 +68,28 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Without arguments: every benchmark, eleven short repetitions interleaved in random order.
+    std::vector<std::string> arguments(argv, argv + argc);
+    if (argc == 1)
+        arguments.insert(arguments.end(),
+                         {"--benchmark_repetitions=11",
+                          "--benchmark_min_time=0.1",
+                          "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_color=false"});
+    std::vector<char *> pointers;
+    for (std::string &a : arguments)
+        pointers.push_back(a.data());
+    int count = int(pointers.size());
+    benchmark::Initialize(&count, pointers.data());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const bench::Pair &pair : bench::pairs()) {
-        const auto ours = reporter.rates.find(pair.name + "/ours");
-        const auto bare = reporter.rates.find(pair.name + "/bare");
-        if (ours == reporter.rates.end() || bare == reporter.rates.end())
+        const double ours = reporter.rate(pair.name + "/ours");
+        const double bare = reporter.rate(pair.name + "/bare");
+        if (ours <= 0 || bare <= 0)
             continue;
-        std::printf("%s ours=%.0f/s bare=%.0f/s ratio=%.3f\n",
-                    pair.name.c_str(),
-                    ours->second,
-                    bare->second,
-                    bare->second > 0 ? ours->second / bare->second : 0.0);
+        std::printf(
+            "%s ours=%.0f/s bare=%.0f/s ratio=%.3f\n", pair.name.c_str(), ours, bare, ours / bare);
     }
     benchmark::Shutdown();
     return 0;

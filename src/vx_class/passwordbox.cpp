@@ -1,0 +1,22 @@
+// PasswordBox: the password box: at most 10 letters and digits, shown as asterisks.
+#include "passwordbox.h"
+
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
+
+namespace vx {
+
+PasswordBox::PasswordBox(const QString &objectName, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setObjectName(objectName);
+    setMaxLength(MaxLength);
+    setEchoMode(QLineEdit::Password);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(u"[A-Za-z0-9]{0,10}"_s), this));
+    // A password never goes to the clipboard or through an input method in clear.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+} // namespace vx

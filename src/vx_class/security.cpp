@@ -1,0 +1,249 @@
+// Security: the rights object, one level per numbered right, kept in a user's rights memo.
+#include "security.h"
+
+#include "arraymemo.h"
+#include "userstable.h"
+#include "vxproc.h"
+
+#include <platform/cursor.h>
+#include <platform/datasession.h>
+#include <platform/messages.h>
+#include <platform/transaction.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vx {
+
+static constexpr const char *Alias = "uzivatel";
+
+Security::Security(VxProc &vx, int size)
+    : m_vx(vx)
+    , m_levels(size_t(std::max(size, 1)), Forbidden)
+    , m_names(size_t(std::max(size, 1)))
+{}
+
+static Security *s_current = nullptr;
+
+Security::~Security()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+Security *Security::current()
+{
+    return s_current;
+}
+
+void Security::setCurrent(Security *security)
+{
+    s_current = security;
+}
+
+int Security::level(int right) const
+{
+    if (right < 1 || right > size())
+        return Forbidden;
+    return m_levels[size_t(right - 1)];
+}
+
+void Security::setLevel(int right, int level)
+{
+    if (right >= 1 && right <= size())
+        m_levels[size_t(right - 1)] = level;
+}
+
+QString Security::name(int right) const
+{
+    if (right < 1 || right > size())
+        return {};
+    return m_names[size_t(right - 1)];
+}
+
+void Security::setName(int right, const QString &name)
+{
+    if (right >= 1 && right <= size())
+        m_names[size_t(right - 1)] = name;
+}
+
+QString Security::memoOf(int size, int level)
+{
+    MemoArray array{QString::fromLatin1(ArrayName), size, 2, {}};
+    array.values.reserve(size * 2);
+    for (int i = 0; i < size; ++i) {
+        array.values.append(qint64(level));
+        array.values.append(QString());
+    }
+    return ArrayMemo::write(array);
+}
+
+platform::Cursor *Security::openUsers()
+{
+    const QString alias = QString::fromLatin1(Alias);
+    if (!m_vx.use(alias, m_vx.globals().cAppUziv))
+        return nullptr;
+    platform::DataSession *session = UsersTable::session(m_vx);
+    if (!session)
+        return nullptr;
+    session->select(alias);
+    return session->cursor(alias);
+}
+
+bool Security::writeMemo(platform::Cursor &users, const QString &text)
+{
+    const std::int64_t rowid = users.row().rowid();
+    return UsersTable::updateRow(*UsersTable::session(m_vx),
+                                 users,
+                                 rowid,
+                                 [&](platform::Record &row) { row.setText(m_application, text); })
+        .ok();
+}
+
+bool Security::restoreFromMemo()
+{
+    if (m_application.trimmed().isEmpty()) {
+        platform::messages().waitKey(
+            u"Security : není uveden název aplikace, pro kterou chcete práva načíst"_s);
+        return false;
+    }
+    if (m_userId == 0) {
+        platform::messages().waitKey(
+            u"Security : není nastaven uživatel, pro kterého chcete práva načíst"_s);
+        return false;
+    }
+    platform::Cursor *users = openUsers();
+    if (!users)
+        return false;
+    if (users->fieldIndex(m_application) < 0) {
+        platform::messages().waitKey(
+            u"Security : není uveden název aplikace, pro kterou chcete práva načíst"_s);
+        return false;
+    }
+    if (!UsersTable::seekNumber(*users, m_userId)) {
+        platform::messages().waitKey(
+            u"Security : specifikovaný uživatel nenalezen v tabulce uživatelů"_s);
+        return false;
+    }
+
+    // Whatever the memo holds, rights it does not reach start forbidden: never the levels of
+    // the user loaded before.
+    std::vector<int> levels(m_levels.size(), Forbidden);
+    std::vector<QString> names(m_levels.size());
+    const QString memo = users->row().text(m_application);
+    if (memo.isEmpty()) {
+        // A failed write (the row held elsewhere) leaves the memo for the next load.
+        (void)writeMemo(*users, memoOf(size(), Forbidden));
+    } else if (const auto saved = ArrayMemo::read(memo, QString::fromLatin1(ArrayName), 2);
+               saved && saved->columns == 2) {
+        bool readable = true;
+        const int rows = std::min(saved->rows, size());
+        for (int row = 0; row < rows && readable; ++row) {
+            const QVariant &level = saved->at(row, 0);
+            const QVariant &name = saved->at(row, 1);
+            if (level.typeId() != QMetaType::LongLong || name.typeId() != QMetaType::QString) {
+                readable = false;
+                break;
+            }
+            levels[size_t(row)] = int(std::clamp<qint64>(level.toLongLong(), -99, 99));
+            names[size_t(row)] = name.toString();
+        }
+        if (!readable) {
+            levels.assign(m_levels.size(), Forbidden);
+            names.assign(m_levels.size(), QString());
+            (void)writeMemo(*users, memoOf(size(), Forbidden));
+            platform::messages().box(
+                u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
+                platform::Box::Warning,
+                m_vx.globals().msgcap);
+        }
+    } else {
+        (void)writeMemo(*users, memoOf(size(), Forbidden));
+        platform::messages().box(
+            u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
+            platform::Box::Warning,
+            m_vx.globals().msgcap);
+    }
+    m_levels = std::move(levels);
+    m_names = std::move(names);
+    return true;
+}
+
+bool Security::saveToMemo()
+{
+    if (m_application.trimmed().isEmpty()) {
+        platform::messages().waitKey(
+            u"Security : není uveden název aplikace, pro kterou chcete práva uložit"_s);
+        return false;
+    }
+    if (m_userId == 0) {
+        platform::messages().waitKey(
+            u"Security : není nastaven uživatel, pro kterého chcete práva uložit"_s);
+        return false;
+    }
+    platform::Cursor *users = openUsers();
+    if (!users)
+        return false;
+    if (users->fieldIndex(m_application) < 0) {
+        platform::messages().waitKey(
+            u"Security : není uveden název aplikace, pro kterou chcete práva uložit"_s);
+        return false;
+    }
+    if (!UsersTable::seekNumber(*users, m_userId)) {
+        platform::messages().waitKey(u"Security : specifikovaný uživatel nenalezen"_s);
+        return false;
+    }
+    MemoArray array{QString::fromLatin1(ArrayName), size(), 2, {}};
+    array.values.reserve(size() * 2);
+    for (size_t i = 0; i < m_levels.size(); ++i) {
+        array.values.append(qint64(m_levels[i]));
+        array.values.append(m_names[i]);
+    }
+    if (!writeMemo(*users, ArrayMemo::write(array))) {
+        platform::messages().box(
+            u"Práva nebyla uložena: záznam uživatele právě upravuje jiná stanice."_s,
+            platform::Box::Stop,
+            m_vx.globals().msgcap);
+        return false;
+    }
+    return true;
+}
+
+bool Security::clearMemoAll()
+{
+    if (m_application.trimmed().isEmpty()) {
+        platform::messages().waitKey(
+            u"Security : není uveden název aplikace, pro kterou chcete práva uložit"_s);
+        return false;
+    }
+    platform::Cursor *users = openUsers();
+    if (!users || users->fieldIndex(m_application) < 0)
+        return false;
+    std::vector<std::int64_t> rows;
+    for (bool on = users->first(); on; on = users->next()) {
+        if (!users->row().text(m_application).isEmpty())
+            rows.push_back(users->row().rowid());
+    }
+    platform::Transaction tx(*UsersTable::session(m_vx));
+    for (const std::int64_t rowid : rows) {
+        const auto written = UsersTable::updateRow(
+            *UsersTable::session(m_vx), *users, rowid, [&](platform::Record &row) {
+                row.setText(m_application, QString());
+            });
+        if (!written)
+            return false; // tx rolls back: every memo or none
+    }
+    return tx.commit().ok();
+}
+
+int Security::find(const QString &name) const
+{
+    if (name.isEmpty())
+        return Forbidden;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].startsWith(name))
+            return m_levels[i];
+    }
+    return Forbidden;
+}
+
+} // namespace vx

@@ -1,0 +1,64 @@
+// UsersTable: opening the users table and writing one of its rows under the row's lock.
+#pragma once
+
+#include <platform/result.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class Cursor;
+class DataSession;
+class Record;
+} // namespace platform
+
+namespace vx {
+
+class VxProc;
+
+class UsersTable
+{
+public:
+    static constexpr const char *Alias = "UZIVATEL";
+
+    /// Opens the users table at cAppUziv under the alias UZIVATEL through the service object's
+    /// `use` (success at once when the alias is open); nullptr after use's message on failure.
+    static platform::Cursor *open(VxProc &vx);
+    /// The session the service object's table services work in now (after a use).
+    static platform::DataSession *session(VxProc &vx);
+
+    /// Moves `users` to the first row, in its order, whose jm_cislo is `number`; false (at the
+    /// end) when there is none.
+    static bool seekNumber(platform::Cursor &users, int number);
+
+    /// Re-reads row `rowid` under its record lock (waiting the usual three tries), lets `change`
+    /// alter it and writes it back, then releases the lock. Locked, NotFound (the row is gone)
+    /// or a write failure leave the row as it was. The cursor ends on the row.
+    static platform::Result<void> updateRow(platform::DataSession &session,
+                                            platform::Cursor &users,
+                                            std::int64_t rowid,
+                                            const std::function<void(platform::Record &)> &change);
+
+    /// The highest jm_cislo of the table, 0 when it is empty.
+    static int highestNumber(platform::DataSession &session);
+    /// Adds a row that holds only the user number `number`, checking inside the same write
+    /// transaction that no row has it, so two workstations adding at once cannot both get it.
+    /// Invalid for 0 or a number outside N(5), Duplicate when the number is taken, Locked when
+    /// another workstation is writing the table for longer than the usual wait.
+    static platform::Result<std::int64_t>
+    addUser(platform::DataSession &session, platform::Cursor &users, int number);
+
+    /// When the row of `rowid` still holds a clear password in jm_heslo, replaces it by its hash
+    /// in jm_hash and blanks jm_heslo. Returns the stored hash that counts afterwards (the new
+    /// one also when the write failed because another workstation held the row).
+    static QString convertClearPassword(platform::DataSession &session,
+                                        platform::Cursor &users,
+                                        std::int64_t rowid);
+    /// Converts every clear password of the table in one unit of work; rows locked by another
+    /// workstation are left for their next check. Returns the number of rows converted.
+    static int convertAllClearPasswords(platform::DataSession &session, platform::Cursor &users);
+};
+
+} // namespace vx
