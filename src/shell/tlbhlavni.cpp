@@ -52,18 +52,18 @@ Tlbhlavni::Tlbhlavni(FrmAdmin &manager, QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     toggleViewAction()->setEnabled(false);
 
-    for (const AppButton &spec : AppButtons) {
-        QToolButton *button = addButton(QString::fromUtf8(spec.name),
-                                        QString::fromUtf8(spec.text),
-                                        QString::fromUtf8(spec.toolTip),
+    for (const AppButton &entry : AppButtons) {
+        QToolButton *button = addButton(QString::fromUtf8(entry.name),
+                                        QString::fromUtf8(entry.text),
+                                        QString::fromUtf8(entry.toolTip),
                                         QString(),
                                         QStyle::SP_FileIcon);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         // Rights are read once, when the toolbar is made.
-        button->setEnabled(m_manager.right(spec.right) >= 2);
-        const QString screen = QString::fromUtf8(spec.screen);
-        const QString caption = QString::fromUtf8(spec.caption);
-        const int direction = spec.direction;
+        button->setEnabled(m_manager.right(entry.right) >= 2);
+        const QString screen = QString::fromUtf8(entry.screen);
+        const QString caption = QString::fromUtf8(entry.caption);
+        const int direction = entry.direction;
         connect(button, &QToolButton::clicked, this, [this, screen, caption, direction] {
             if (refusesForModal() || !m_opener)
                 return;

@@ -193,12 +193,12 @@ ExportTable VxGrid::exportTable(const QString &title) const
         const int column = horizontalHeader()->logicalIndex(position);
         if (column < 0 || isColumnHidden(column))
             continue;
-        const GridColumn &spec = m_model->columns()[std::size_t(column)];
-        const int field = cursor.fieldIndex(spec.field);
-        if (spec.field.isEmpty() || field < 0)
+        const GridColumn &entry = m_model->columns()[std::size_t(column)];
+        const int field = cursor.fieldIndex(entry.field);
+        if (entry.field.isEmpty() || field < 0)
             continue;
         fieldIndexes.push_back(field);
-        captions << spec.header;
+        captions << entry.header;
         const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
         table.columns.push_back({QString(), def.type, def.dec});
     }
@@ -358,18 +358,18 @@ void VxGrid::searchColumn(int column)
 {
     if (!m_model || column < 0 || column >= int(m_model->columns().size()))
         return;
-    const GridColumn &spec = m_model->columns()[std::size_t(column)];
-    if (spec.cell != GridColumn::Cell::SearchBox && spec.cell != GridColumn::Cell::SearchBoxV)
+    const GridColumn &entry = m_model->columns()[std::size_t(column)];
+    if (entry.cell != GridColumn::Cell::SearchBox && entry.cell != GridColumn::Cell::SearchBoxV)
         return;
-    if (spec.field.isEmpty())
+    if (entry.field.isEmpty())
         return;
     Search &search = m_search ? *m_search : Search::shared();
     search.hledej(m_model->cursor(),
-                  spec.fieldType,
-                  spec.field,
+                  entry.fieldType,
+                  entry.field,
                   QString(),
-                  spec.mask.isEmpty() ? u" "_s : spec.mask,
-                  spec.format.isEmpty() ? u" "_s : spec.format,
+                  entry.mask.isEmpty() ? u" "_s : entry.mask,
+                  entry.format.isEmpty() ? u" "_s : entry.format,
                   this);
     followCursor();
     viewport()->update();
@@ -394,12 +394,12 @@ void VxGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_model
         && currentIndex().isValid()) {
-        const GridColumn &spec = m_model->columns()[std::size_t(currentIndex().column())];
-        if (spec.cell == GridColumn::Cell::CheckBox) {
+        const GridColumn &entry = m_model->columns()[std::size_t(currentIndex().column())];
+        if (entry.cell == GridColumn::Cell::CheckBox) {
             event->accept(); // swallowed: neither toggles nor moves on
             return;
         }
-        if (spec.cell == GridColumn::Cell::SearchBoxV) {
+        if (entry.cell == GridColumn::Cell::SearchBoxV) {
             callVyber();
             // Then Enter acts as usual: on to the next cell.
             const int next = currentIndex().column() + 1;
