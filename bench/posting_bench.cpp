@@ -189,8 +189,11 @@ void barePosting20(benchmark::State &state)
 
 } // namespace
 
-TAVRO_BENCH_PAIR(posting_1, oursPosting1, barePosting1);
-TAVRO_BENCH_PAIR(posting_20, oursPosting20, barePosting20);
+// Registered by hand: the names carry a dash, which the pair macro cannot take.
+[[maybe_unused]] static const int postingOne
+    = bench::registerPair("posting-1", oursPosting1, barePosting1);
+[[maybe_unused]] static const int postingTwenty
+    = bench::registerPair("posting-20", oursPosting20, barePosting20);
 
 namespace {
 

@@ -343,11 +343,10 @@ bool Doklad::uloz()
 
 bool Doklad::write(std::vector<PostedLine> &posted)
 {
-    // Every statement of the posting lives in this scope and is reset before the commit: a
-    // statement still open at COMMIT keeps a read transaction, which stops the checkpoint of the
-    // write-ahead log.
-    // Read inside the unit of work: a statement left open before BEGIN would hold an older
-    // snapshot, which can never become the writer.
+    // Every statement of the posting lives in this scope, so that all are reset before the
+    // commit: one still open at COMMIT keeps a read transaction, which stops the checkpoint of
+    // the write-ahead log. The settings are read here too, inside the unit of work: a statement
+    // left open before BEGIN would hold an older snapshot, which can never become the writer.
     qint64 idCrady = 0;
     int decimals = 3;
     {
@@ -369,9 +368,8 @@ bool Doklad::write(std::vector<PostedLine> &posted)
     auto haveSeries = RowReader::first(series, {idCrady});
     if (!haveSeries)
         return fail(haveSeries.error());
-    if (!haveSeries.value()) {
+    if (!haveSeries.value())
         return refuse(u"Není nastavená číselná řada."_s);
-    }
     const SeriesNumber number
         = StockRules::nextNumber(series.value(0).toLongLong(), series.value(1).toLongLong());
     if (auto done
@@ -496,6 +494,9 @@ bool Doklad::write(std::vector<PostedLine> &posted)
 bool Doklad::ulozPrevod()
 {
     const int entered = druh();
+    if (!Pohyb::isTransfer(entered))
+        return refuse(u"Doklad druhu "_s + QString::number(entered)
+                      + u" není převodem mezi sklady."_s);
     const qint64 first = m_header.integer(m_idAsk);
     const qint64 second = m_header.integer(m_idAskp);
     const qint64 issuing = entered == 2 ? second : first;

@@ -103,6 +103,7 @@ public:
     /// the receipt (kind 2) into the other one, so that both move the same amounts. Afterwards
     /// the object holds the half to print: the receipt for kind 2, the issue for kind 12. False
     /// when either half fails: neither is stored, the object and the lines are as before.
+    /// Any other kind is refused with a message.
     bool ulozPrevod();
 
     /// The missing-table message: "Třída " + classMethod + "(): není otevřena tabulka " +

@@ -1,13 +1,19 @@
 // VymazData: empties the data tables, restarts their counters and writes the starting rows.
 #include "vymazdata.h"
 
+#include "dtavro.h"
+#include "rowreader.h"
 #include "schema.h"
 
 #include <platform/datasession.h>
 #include <platform/date.h>
 #include <platform/messages.h>
+#include <platform/query.h>
 #include <platform/tabledef.h>
 #include <platform/transaction.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +124,30 @@ platform::Result<void> VymazData::writeStartingRows(platform::DataSession &sessi
         if (auto done = session.exec(QString::fromUtf16(row.sql), row.values); !done)
             return done.error();
     return tx.commit();
+}
+
+platform::Result<void> VymazData::prepareFolder(const QString &dataFolder)
+{
+    registerSchema();
+    const QString container
+        = QDir(dataFolder).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
+    if (!QFileInfo::exists(container))
+        if (auto created = DTavro::create(dataFolder); !created)
+            return created;
+    auto session = platform::DataSession::open(dataFolder);
+    if (!session)
+        return session.error();
+    bool hasSettings = false;
+    {
+        platform::Query settings = session.value()->query(u"SELECT COUNT(*) FROM NAST"_s);
+        auto row = RowReader::first(settings);
+        if (!row)
+            return row.error();
+        hasSettings = row.value() && settings.value(0).toLongLong() > 0;
+    }
+    if (hasSettings)
+        return {};
+    return writeStartingRows(*session.value());
 }
 
 bool VymazData::vymazData(platform::DataSession &session, const QString &msgcap)

@@ -33,6 +33,12 @@ public:
     /// and VYD (2, from 2001), stamped by user 1 now. Written into empty tables, in one unit of
     /// work (joining an open one); what the first start on an empty data folder runs.
     static platform::Result<void> writeStartingRows(platform::DataSession &session);
+
+    /// The first start on a data folder: creates the container when the folder has none
+    /// (DTavro) and writes the starting rows when the settings table is empty. Safe to run at
+    /// every start: a folder that has its settings row is left alone, and a start interrupted
+    /// between the two steps is completed by the next one. Fails with the engine's error.
+    static platform::Result<void> prepareFolder(const QString &dataFolder);
 };
 
 } // namespace model

@@ -253,7 +253,19 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
     auto fields = std::make_shared<std::vector<FieldDef>>();
     std::vector<TagDef> tags;
     bool hasId = false;
+    bool readAsStored = !def;
     if (def) {
+        // A table of an older structure opens as stored, as the old run time did: the login,
+        // the basic menu form and the structure repair look at its fields to repair it.
+        Query columns = m_connection->prepare(u"SELECT name FROM pragma_table_info(?, ?)"_s);
+        QStringList stored;
+        if (columns.exec({use->stored, use->schema}))
+            while (nextRow(columns))
+                stored << columns.value(0).toString().toLower();
+        for (const FieldDef &f : def->fields)
+            readAsStored = readAsStored || !stored.contains(f.name.toLower());
+    }
+    if (!readAsStored) {
         *fields = def->fields;
         tags = def->tags;
         hasId = def->hasId;

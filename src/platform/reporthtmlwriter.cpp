@@ -11,6 +11,17 @@ static QString mm(double value)
     return QString::number(value, 'f', 2) + u"mm"_s;
 }
 
+// A font family goes into a style attribute: only the characters font names use.
+static QString family(const QString &name)
+{
+    QString out;
+    for (QChar c : name) {
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
+            out += c;
+    }
+    return out;
+}
+
 static QString escaped(const QString &text)
 {
     QString out = text.toHtmlEscaped();
@@ -58,7 +69,7 @@ Result<QString> ReportHtmlWriter::render(const ReportDocument &doc, const Report
                     mm(r.width()),
                     mm(r.height()));
                 html += u"font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;"_s
-                            .arg(escaped(item.font.family))
+                            .arg(family(item.font.family))
                             .arg(item.font.size)
                             .arg(align);
                 if (!item.wrap)

@@ -45,6 +45,7 @@ struct ReportBand
     int line = 0;
     QString group; // GroupHeader, GroupFooter: the group's name
     double height = 0;
+    bool reprint = false; // GroupHeader: again at the top of every page its group goes on to
     ReportExpression printWhen;
     QList<ReportElement> elements;
 };

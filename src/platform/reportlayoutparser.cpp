@@ -469,7 +469,7 @@ Result<ReportLayout> ReportLayoutParser::parse(const QString &text, const QStrin
             names.insert(t.name.toUpper());
             layout.totals.append(t);
         } else if (kw == u"band"_s) {
-            if (auto r = at.allowOnly({u"height"_s, u"group"_s, u"when"_s}); !r)
+            if (auto r = at.allowOnly({u"height"_s, u"group"_s, u"when"_s, u"reprint"_s}); !r)
                 return r.error();
             auto type = bandType(st.bareWord, lp);
             if (!type)
@@ -506,6 +506,12 @@ Result<ReportLayout> ReportLayoutParser::parse(const QString &text, const QStrin
             if (!when)
                 return when.error();
             b.printWhen = when.value();
+            auto reprint = at.flag(u"reprint"_s, false);
+            if (!reprint)
+                return reprint.error();
+            if (reprint.value() && b.type != ReportBand::Type::GroupHeader)
+                return lp.error(u"reprint= patří jen k záhlaví skupiny"_s);
+            b.reprint = reprint.value();
             layout.bands.append(b);
             band = &layout.bands.last();
             bandStart = lineNo;

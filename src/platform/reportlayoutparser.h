@@ -9,7 +9,8 @@
 //   group name=G expr="..." newpage=no                (outermost first)
 //   total name=T sum="expr" | count [expr="condition"] reset=report|page|G
 //   band title|pageheader|groupheader|detail|groupfooter|summary|pagefooter
-//        height=mm [group=G] [when="condition"]
+//        height=mm [group=G] [when="condition"] [reprint=yes: a group header again on
+//        every page its group goes on to]
 //     text  x= y= w= h= value="..."   [align= size= bold= italic= family= wrap= when=]
 //     field x= y= w= h= expr="..." [mask="..." blankzero=yes] [the same options as text]
 //     line  x= y= w= h= [width=0.2]   (from x,y to x+w,y+h)

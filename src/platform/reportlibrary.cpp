@@ -22,7 +22,7 @@ QString ReportLibrary::find(const QString &name) const
 {
     const QString base = baseName(name);
     // Only plain names: a layout name never reaches outside its folders.
-    static const QRegularExpression plain(u"^[A-Za-z0-9_\\-]{1,64}$"_s);
+    static const QRegularExpression plain(u"^[\\p{L}\\p{N}_\\-]{1,64}$"_s);
     if (!plain.match(base).hasMatch())
         return {};
     const QString wanted = base + QLatin1String(Suffix);

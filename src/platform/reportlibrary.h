@@ -21,7 +21,7 @@ public:
 
     const QStringList &folders() const { return m_folders; }
     /// The path of the layout `name` in the first folder that holds it, or empty. The name
-    /// must be a plain file name (letters, digits, "_", "-"); a folder before it ("\" or "/")
+    /// must be a plain file name (letters of any alphabet, digits, "_", "-"); a folder before it ("\" or "/")
     /// is dropped, anything else finds nothing.
     QString find(const QString &name) const;
     bool exists(const QString &name) const { return !find(name).isEmpty(); }

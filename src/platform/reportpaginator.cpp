@@ -77,6 +77,7 @@ public:
         m_limit = m_size.height() - m_layout.page.bottom - (footer ? footer->height : 0);
 
         m_current = nullptr;
+        m_openGroups = 0;
         startPage(true);
         const int groupCount = int(m_layout.groups.size());
         QList<ReportValue> previousKeys;
@@ -115,8 +116,11 @@ public:
                 const bool newPage = i > 0 && m_layout.groups[level].newPage;
                 if (newPage || (m_y + needed > m_limit + 0.001 && m_y > m_contentTop + 0.001))
                     breakPage();
-                for (int k = level; k < groupCount; ++k)
+                for (int k = level; k < groupCount; ++k) {
+                    m_openGroups = k;
                     place(header(k));
+                }
+                m_openGroups = groupCount;
             }
             accumulate();
             place(detail);
@@ -154,6 +158,7 @@ private:
             const QString &name = m_layout.groups[k].name;
             place(m_layout.band(ReportBand::Type::GroupFooter, name));
             resetTotals(name);
+            m_openGroups = k;
         }
     }
 
@@ -228,6 +233,11 @@ private:
         if (first)
             draw(m_layout.band(ReportBand::Type::Title));
         draw(m_layout.band(ReportBand::Type::PageHeader));
+        for (int k = 0; !first && k < m_openGroups; ++k) {
+            const ReportBand *h = header(k);
+            if (h && h->reprint)
+                draw(h);
+        }
         m_contentTop = m_y;
     }
 
@@ -290,6 +300,14 @@ private:
                     item.text.clear();
                 else
                     item.text = ReportFormatter::format(value, el.mask);
+                // A mask pads to its width; in a box the alignment places the value, and the
+                // padding would only push it out of a narrow box.
+                if (el.align == ReportElement::Align::Left) {
+                    while (item.text.endsWith(u' '))
+                        item.text.chop(1);
+                } else {
+                    item.text = item.text.trimmed();
+                }
                 break;
             }
             case ReportElement::Kind::Line:
@@ -317,6 +335,7 @@ private:
     ReportDocument m_doc;
     int m_pageNo = 0;
     int m_pageCount = 0;
+    int m_openGroups = 0; // groups whose header is printed and footer not yet
     mutable bool m_usesPageCount = false;
     double m_y = 0;
     double m_limit = 0;

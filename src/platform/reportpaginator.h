@@ -5,7 +5,8 @@
 // and the headers of those that begin (outermost first), then the totals and the detail band;
 // after the last row the remaining group footers and the summary. A band never splits: one
 // that does not fit starts a new page, and a group header moves with the first detail band
-// of its group. An empty source still gives one page. `_PAGE` and `_PAGES` name the page
+// of its group, and one marked reprint=yes is drawn again under the page header of every page
+// its group goes on to. An empty source still gives one page. `_PAGE` and `_PAGES` name the page
 // number and the page count.
 #pragma once
 

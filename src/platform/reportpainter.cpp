@@ -22,10 +22,12 @@ static QFont qtFont(const ReportFontSpec &spec)
 
 void ReportPainter::paintPage(QPainter &painter, const ReportPage &page)
 {
+    // Devices may resolve differently across and down the page.
     const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
-    const auto scaled = [dotsPerMm](const QRectF &r) {
+    const double dotsPerMmY = painter.device()->logicalDpiY() / 25.4;
+    const auto scaled = [dotsPerMm, dotsPerMmY](const QRectF &r) {
         return QRectF(
-            r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
+            r.x() * dotsPerMm, r.y() * dotsPerMmY, r.width() * dotsPerMm, r.height() * dotsPerMmY);
     };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -59,48 +59,64 @@ Result<QByteArray> ReportRtfWriter::render(const ReportDocument &doc, const Repo
            + QByteArray::number(twips(doc.pageSize.height())) + "\\margl0\\margr0\\margt0\\margb0"
            + (doc.landscape ? "\\landscape" : "") + "\n";
     bool firstPage = true;
+    int z = 0;
     for (int index : pages.value()) {
         if (!firstPage)
             rtf += "\\pard\\plain\\fs2\\page\\par\n";
         firstPage = false;
+        // Every item is a shape placed on the page: text boxes without border or fill, so
+        // that nothing covers the lines drawn under them, all anchored to this page by one
+        // small paragraph.
+        rtf += "{\\pard\\plain\\fs2 ";
         for (const ReportItem &item : doc.pages[index].items) {
-            const QRectF r = item.rect.normalized();
-            if (item.kind == ReportItem::Kind::Text) {
+            const bool text = item.kind == ReportItem::Kind::Text;
+            const bool line = item.kind == ReportItem::Kind::Line;
+            const QRectF n = item.rect.normalized();
+            rtf += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(n.left())) + "\\shptop"
+                   + QByteArray::number(twips(n.top())) + "\\shpright"
+                   + QByteArray::number(twips(n.right())) + "\\shpbottom"
+                   + QByteArray::number(twips(n.bottom()))
+                   + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3"
+                     "\\shpwrk0\\shpfblwtxt0\\shpz"
+                   + QByteArray::number(z++);
+            const auto prop = [&rtf](const char *name, const QByteArray &value) {
+                rtf += QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+            };
+            if (text) {
+                prop("shapeType", "202");
+                prop("fFilled", "0");
+                prop("fLine", "0");
+                for (const char *margin :
+                     {"dxTextLeft", "dxTextRight", "dyTextTop", "dyTextBottom"})
+                    prop(margin, "0");
+                prop("anchorText", item.wrap ? "0" : "1");
+                prop("WrapText", item.wrap ? "0" : "2");
                 const QByteArray align
                     = item.align == ReportElement::Align::Right
                           ? "\\qr"
                           : (item.align == ReportElement::Align::Center ? "\\qc" : "\\ql");
-                rtf += "{\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(r.x()))
-                       + "\\posy" + QByteArray::number(twips(r.y())) + "\\absw"
-                       + QByteArray::number(twips(r.width())) + "\\absh-"
-                       + QByteArray::number(twips(r.height())) + "\\nowrap\\overlay" + align + "\\f"
+                rtf += "{\\shptxt\\pard\\plain" + align + "\\f"
                        + QByteArray::number(families.indexOf(item.font.family)) + "\\fs"
                        + QByteArray::number(int(std::lround(item.font.size * 2)))
                        + (item.font.bold ? "\\b" : "") + (item.font.italic ? "\\i" : "") + " "
-                       + rtfText(item.text) + "\\par}\n";
-                continue;
-            }
-            // Drawing objects placed relative to the page.
-            const QByteArray pos = "\\dpx" + QByteArray::number(twips(item.rect.x())) + "\\dpy"
-                                   + QByteArray::number(twips(item.rect.y())) + "\\dpxsize"
-                                   + QByteArray::number(twips(item.rect.width())) + "\\dpysize"
-                                   + QByteArray::number(twips(item.rect.height()));
-            const QByteArray pen = "\\dplinew"
-                                   + QByteArray::number(std::max(1, twips(item.penWidth)))
-                                   + "\\dplinecor0\\dplinecog0\\dplinecob0"
-                                   + (item.penWidth > 0 ? "\\dplinesolid" : "\\dplinehollow");
-            if (item.kind == ReportItem::Kind::Line) {
-                rtf += "{\\*\\do\\dobxpage\\dobypage\\dpline\\dpptx0\\dppty0\\dpptx"
-                       + QByteArray::number(twips(item.rect.width())) + "\\dppty"
-                       + QByteArray::number(twips(item.rect.height())) + pos + pen + "}\n";
+                       + rtfText(item.text) + "\\par}";
             } else {
-                rtf += "{\\*\\do\\dobxpage\\dobypage\\dprect" + pos + pen
-                       + (item.fill ? "\\dpfillfgcr230\\dpfillfgcg230\\dpfillfgcb230"
-                                      "\\dpfillbgcr230\\dpfillbgcg230\\dpfillbgcb230\\dpfillpat1"
-                                    : "\\dpfillpat0")
-                       + "}\n";
+                const QRectF r = item.rect;
+                prop("shapeType", line ? "20" : "1");
+                if (line && r.width() < 0)
+                    prop("fFlipH", "1");
+                if (line && r.height() < 0)
+                    prop("fFlipV", "1");
+                // Pen widths in EMU: 36000 per millimetre.
+                prop("lineWidth", QByteArray::number(qint64(std::lround(item.penWidth * 36000))));
+                prop("fLine", item.penWidth > 0 || line ? "1" : "0");
+                prop("fFilled", item.fill ? "1" : "0");
+                if (item.fill)
+                    prop("fillColor", QByteArray::number(230 + 230 * 256 + 230 * 65536));
             }
+            rtf += "}}\n";
         }
+        rtf += "\\par}\n";
     }
     rtf += "\\pard\\plain\\fs2\\par\n}\n";
     return rtf;

@@ -1,5 +1,5 @@
 // ReportRtfWriter: writes pages of a ReportDocument as RTF (the word-processor export), each
-// text in a frame at its place on the page, lines and boxes as drawing objects.
+// item a shape at its place on the page (texts in borderless text boxes).
 #pragma once
 
 #include "reportdocument.h"

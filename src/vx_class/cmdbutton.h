@@ -20,6 +20,9 @@ public:
               QWidget *parent = nullptr);
     /// The theme icon or Qt's standard pixmap `fallback` (a QStyle::StandardPixmap).
     static QIcon picture(const QString &iconName, int fallback);
+    /// Makes `button` the Esc button of the window it is shown in: Esc anywhere in that
+    /// window presses it (while it is enabled), instead of the window's own Esc handling.
+    static void pressOnEscape(QAbstractButton *button);
 };
 
 } // namespace vx

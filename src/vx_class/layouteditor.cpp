@@ -10,8 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -67,12 +69,16 @@ LayoutEditor::LayoutEditor(const QString &path,
     m_preview->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     scroll->setWidget(m_preview);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rightLayout->addWidget(scroll, 1);
     splitter->addWidget(m_outline);
     splitter->addWidget(m_edit);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 2);
-    splitter->setStretchFactor(2, 2);
+    splitter->setStretchFactor(2, 3);
+    splitter->setSizes({220, 480, 600});
+    m_outline->setColumnWidth(0, 160);
+    m_scroll = scroll;
     layout->addWidget(splitter, 1);
 
     m_status = new QLabel(this);
@@ -145,7 +151,18 @@ void LayoutEditor::fillOutline(const QString &text)
             band = nullptr;
             continue;
         }
-        auto *item = new QTreeWidgetItem({line.left(60), QString::number(i + 1)});
+        // Bands by their kind and height, elements by what they show.
+        static const QRegularExpression shown(u"(?:value|expr)=\"((?:[^\"\\\\]|\\\\.)*)\""_s);
+        static const QRegularExpression height(u"height=(\\S+)"_s);
+        QString caption = line.left(60);
+        if (keyword == u"band"_s) {
+            caption = u"pás "_s + line.section(u' ', 1, 1);
+            if (const auto h = height.match(line); h.hasMatch())
+                caption += u" ("_s + h.captured(1) + u" mm)"_s;
+        } else if (const auto m = shown.match(line); m.hasMatch()) {
+            caption = keyword + u' ' + m.captured(1).left(50);
+        }
+        auto *item = new QTreeWidgetItem({caption, QString::number(i + 1)});
         if (band) {
             band->addChild(item);
         } else {
@@ -196,7 +213,29 @@ void LayoutEditor::drawPage()
     platform::ReportPainter::paintPage(painter, m_doc.pages[index]);
     painter.end();
     m_image = image;
-    m_preview->setPixmap(QPixmap::fromImage(image));
+    showImage();
+}
+
+void LayoutEditor::showImage()
+{
+    if (m_image.isNull())
+        return;
+    // The page fits the width of the pane; the scroll bar takes the rest of its height.
+    const int width = std::max(200, m_scroll->viewport()->width() - 4);
+    m_preview->setPixmap(
+        QPixmap::fromImage(m_image).scaledToWidth(width, Qt::SmoothTransformation));
+}
+
+void LayoutEditor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    showImage();
+}
+
+void LayoutEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showImage();
 }
 
 bool LayoutEditor::save()

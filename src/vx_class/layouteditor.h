@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 class QTreeWidget;
@@ -44,9 +45,12 @@ public:
 
 protected:
     void reject() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void drawPage();
+    void showImage();
     void fillOutline(const QString &text);
 
     QString m_path;
@@ -59,6 +63,7 @@ private:
     QPlainTextEdit *m_edit = nullptr;
     QTreeWidget *m_outline = nullptr;
     QLabel *m_preview = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QLabel *m_status = nullptr;
     QSpinBox *m_page = nullptr;
     QTimer *m_timer = nullptr;

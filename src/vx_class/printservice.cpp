@@ -164,6 +164,30 @@ QString PrintService::exportType(const QString &path)
     return type == u"HTM"_s ? u"HTML"_s : type;
 }
 
+// A text export for people: lines without trailing blanks, no form feeds, no empty lines,
+// each ended by CR LF.
+static platform::Result<void> writeText(const platform::ReportDocument &doc,
+                                        const QString &path,
+                                        const platform::ReportPageRange &range)
+{
+    const auto text = platform::ReportTextWriter::render(doc, range);
+    if (!text)
+        return text.error();
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (QString line : text.value().split(u'\n')) {
+        while (line.endsWith(u' '))
+            line.chop(1);
+        line.remove(u'\f');
+        if (!line.isEmpty())
+            bytes += line.toUtf8() + "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return platform::makeError(platform::ErrorCode::Storage,
+                                   u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
+    return {};
+}
+
 int PrintService::exportFile(const platform::ReportDocument &doc,
                              const QString &path,
                              const QString &type,
@@ -179,7 +203,7 @@ int PrintService::exportFile(const platform::ReportDocument &doc,
     else if (type == u"DOC"_s)
         result = platform::ReportRtfWriter::write(doc, path, range);
     else if (type == u"TXT"_s)
-        result = platform::ReportTextWriter::write(doc, path, range);
+        result = writeText(doc, path, range);
     if (result.ok())
         return QFileInfo::exists(path) ? 0 : -4;
     return result.error().code == platform::ErrorCode::Storage ? -3 : -4;

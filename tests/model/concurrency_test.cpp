@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,9 @@ using testsupport::cy;
 namespace {
 
 constexpr int Items = 3;
-constexpr int WaitMs = 120'000; // a hung worker fails the test instead of stalling the suite
+constexpr int WaitMs = 120'000;
+constexpr int ClosingDocuments
+    = 20'000; // a hung worker fails the test instead of stalling the suite
 
 /// Posts `count` random documents: receipts, issues and transfers between warehouses 1 and 2
 /// on items 1..Items. A posting that fails (another writer held the data too long) is tried
@@ -87,6 +90,9 @@ void closePeriod(const QString &folder)
     messages.answer(platform::Answer::Yes);
     auto session = platform::DataSession::open(folder);
     ASSERT_TRUE(session.ok());
+    // Tells the parent that the closing starts now, so that it kills somewhere inside it.
+    std::fputs("closing\n", stdout);
+    std::fflush(stdout);
     model::Uzaverka(*session.value(), 1).uzaverka();
 }
 
@@ -184,9 +190,9 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
     {
         auto session = testsupport::openPostingSession(dir.path());
         ASSERT_NE(session, nullptr);
-        // Many later lines so that the closing takes a while; half are dated in December.
+        // Enough lines that the closing takes a while; half are dated in December.
         platform::Transaction tx(*session);
-        for (int d = 1; d <= 400; ++d) {
+        for (int d = 1; d <= ClosingDocuments; ++d) {
             ASSERT_TRUE(session
                             ->exec(u"INSERT INTO POHYB (id, druh, id_ask, obdobi, datum, smer) "
                                    u"VALUES (?, 5, 1, 201011, ?, 1)"_s,
@@ -202,8 +208,10 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
         for (int item = 1; item <= Items; ++item)
             ASSERT_TRUE(session
                             ->exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) "
-                                   u"VALUES (1, ?, 4000000, 8000000)"_s,
-                                   {item})
+                                   u"VALUES (1, ?, ?, ?)"_s,
+                                   {item,
+                                    qint64(ClosingDocuments) * 10'000,
+                                    qint64(ClosingDocuments) * 20'000})
                             .ok());
         ASSERT_TRUE(tx.commit().ok());
     }
@@ -211,7 +219,10 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
     int closed = 0;
     for (int round = 0; round < 6 && closed == 0; ++round) {
         auto worker = startWorker(dir.path(), u"close"_s, 0, 0);
-        QThread::msleep(random.bounded(120));
+        QByteArray output;
+        while (!output.contains("closing") && worker->waitForReadyRead(WaitMs))
+            output += worker->readAll();
+        QThread::msleep(random.bounded(150));
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(WaitMs));
 
@@ -232,9 +243,9 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
             ++closed;
             EXPECT_EQ(state.value(0).toInt(), 201012);
             EXPECT_EQ(state.value(1).toInt(), Items);
-            EXPECT_EQ(state.value(2).toInt(), 200);
-            // 400 units less the 200 December receipts of one unit, per item.
-            EXPECT_EQ(state.value(3).toLongLong(), qint64(Items) * 200 * 10'000);
+            EXPECT_EQ(state.value(2).toInt(), ClosingDocuments / 2);
+            // The balance less the December receipts of one unit each, per item.
+            EXPECT_EQ(state.value(3).toLongLong(), qint64(Items) * ClosingDocuments / 2 * 10'000);
         }
     }
 }

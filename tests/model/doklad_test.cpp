@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ using testsupport::Line;
 using testsupport::StockDb;
 
 namespace {
+
+/// Names a case by its row name in test listings.
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 struct StoredLine
 {
@@ -427,6 +439,12 @@ TEST_P(Transfers, MoveTheSameAmountsOrNothing)
     const platform::Record header = db.doklad().header();
 
     const bool stored = db.doklad().ulozPrevod();
+    if (!model::Pohyb::isTransfer(c.enteredKind)) {
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(db.tablesImage(), tables);
+        EXPECT_EQ(db.messages().last().text, u"Doklad druhu 13 není převodem mezi sklady."_s);
+        return;
+    }
     if (c.breakReceiptSeries) {
         EXPECT_FALSE(stored);
         EXPECT_EQ(db.tablesImage(), tables);
@@ -476,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          Transfers,
                          ::testing::Values(TransferCase{"entered_as_receipt", 2, false},
                                            TransferCase{"entered_as_issue", 12, false},
-                                           TransferCase{"receipt_half_not_numbered", 12, true}),
+                                           TransferCase{"receipt_half_not_numbered", 12, true},
+                                           TransferCase{"not_a_transfer", 13, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Reading, CorrectsTheTotalAndNamesMissingItems)

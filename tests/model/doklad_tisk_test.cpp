@@ -76,8 +76,6 @@ protected:
         EXPECT_TRUE(platform::ReportPdfWriter::write(doc.value(), path).ok());
         if (pages)
             *pages = testsupport::pdfPageCount(path);
-        if (qEnvironmentVariableIsSet("TAVRO_KEEP_PDF"))
-            QFile::copy(path, qEnvironmentVariable("TAVRO_KEEP_PDF") + u"/"_s + layout + u".pdf"_s);
         return testsupport::pdfText(path);
     }
 

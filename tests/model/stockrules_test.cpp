@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using model::LineMovement;
@@ -13,6 +14,17 @@ using model::StockRules;
 using platform::Currency;
 
 namespace {
+
+/// Names a case by its row name in test listings.
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 Currency cy(const char *czech)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,17 @@ using testsupport::cy;
 using testsupport::StockDb;
 
 namespace {
+
+/// Names a case by its row name in test listings.
+template<typename Case>
+requires requires(const Case &c)
+{
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 /// December 2010 open; item 10 with December stock and January movements posted in December,
 /// a non-stock item with a balance row and an item whose balance is 0 and 0.

@@ -4,6 +4,8 @@
 #include <model/vymazdata.h>
 #include <platform/query.h>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +94,37 @@ TEST_F(Reset, ATableHeldElsewhereStopsItBeforeAnythingChanges)
     // Nothing stays held: the other session can now have everything.
     for (const QString &table : VymazData::tables())
         EXPECT_FALSE(db.session().isExclusive(table)) << table.toStdString();
+}
+
+TEST(FirstStart, PreparesAnEmptyFolderOnceAndCompletesAHalfPreparedOne)
+{
+    QTemporaryDir dir;
+    platform::ScriptedMessages messages;
+    platform::MessagesScope scope(messages);
+    ASSERT_TRUE(VymazData::prepareFolder(dir.path()).ok());
+    EXPECT_TRUE(messages.shown().last().text.startsWith(u"Finished"_s));
+    ASSERT_TRUE(VymazData::prepareFolder(dir.path()).ok());
+    auto session = platform::DataSession::open(dir.path());
+    ASSERT_TRUE(session.ok());
+    const auto count = [&](const QString &sql) {
+        platform::Query query = session.value()->query(sql);
+        EXPECT_TRUE(query.exec().ok());
+        EXPECT_TRUE(query.next().value());
+        return query.value(0).toLongLong();
+    };
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NAST"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CRADY"_s), 2);
+    EXPECT_EQ(count(u"SELECT ncislo FROM CRADY WHERE zkratka = 'VYD'"_s), 2001);
+
+    // A start that stopped after creating the container gets its rows at the next one.
+    ASSERT_TRUE(session.value()->exec(u"DELETE FROM NAST"_s).ok());
+    ASSERT_TRUE(session.value()->exec(u"DELETE FROM CRADY"_s).ok());
+    ASSERT_TRUE(session.value()->exec(u"DELETE FROM MENY"_s).ok());
+    ASSERT_TRUE(session.value()->exec(u"DELETE FROM AFM"_s).ok());
+    ASSERT_TRUE(session.value()->exec(u"DELETE FROM FIRMA"_s).ok());
+    ASSERT_TRUE(VymazData::prepareFolder(dir.path()).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NAST"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MENY"_s), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,7 @@ struct OrderPair
     const char *name;
     const char *before;
     const char *after;
+    friend void PrintTo(const OrderPair &c, std::ostream *os) { *os << c.name; }
 };
 
 class CzechOrder : public ::testing::TestWithParam<OrderPair>

@@ -17,6 +17,7 @@
 
 #include <iostream>
 #include <limits>
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,7 @@ struct ProcessCase
     int holderRecord;
     enum { OpenExclusive, OpenShared, LockRecord } attempt;
     enum { Kill, Close } end;
+    friend void PrintTo(const ProcessCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ProcessLocks : public enginetest::EngineFixture,

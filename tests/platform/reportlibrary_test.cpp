@@ -25,6 +25,7 @@ TEST(ReportLibrary, FindsFirstFolderCaseBlindAndRefusesPaths)
     writeLayout(dir.filePath(u"shipped/RKARTA1.layout"_qs), u"dodaná"_qs);
     writeLayout(dir.filePath(u"shipped/RPRIJ.layout"_qs), u"dodaná"_qs);
     writeLayout(dir.filePath(u"user/rprij.layout"_qs), u"uživatelská"_qs);
+    writeLayout(dir.filePath(u"user/Příjem1.layout"_qs), u"česká"_qs);
     writeLayout(dir.filePath(u"tajne.layout"_qs), u"mimo"_qs);
     const ReportLibrary library({dir.filePath(u"user"_qs), dir.filePath(u"shipped"_qs)});
 
@@ -34,7 +35,10 @@ TEST(ReportLibrary, FindsFirstFolderCaseBlindAndRefusesPaths)
     const auto layout = library.load(u"RPRIJ"_qs);
     ASSERT_TRUE(layout.ok()) << layout.error().text.toStdString();
     EXPECT_EQ(layout.value().title, u"uživatelská"_qs);
+    EXPECT_EQ(library.find(u"PŘÍJEM1"_qs), dir.filePath(u"user/Příjem1.layout"_qs));
     EXPECT_FALSE(library.exists(u"../tajne"_qs));
+    EXPECT_FALSE(library.exists(u"user/../../tajne"_qs));
+    EXPECT_FALSE(library.exists(u"taj ne"_qs));
     EXPECT_FALSE(library.exists(u".."_qs));
     EXPECT_FALSE(library.exists(u"tajne"_qs));
     const auto missing = library.load(u"RNENI"_qs);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,4 +224,33 @@ TEST(ReportOutputs, FailedWriteLeavesNoFileAndKeepsAnOldOne)
     EXPECT_EQ(ReportPdfWriter::write(doc, old, beyond).error().code, ErrorCode::Invalid);
     EXPECT_EQ(readAll(old), u"puvodni"_qs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"stary.htm"_qs});
+}
+
+// The word-processor export read back by an independent reader: LibreOffice converts it to
+// PDF, which must hold the same pages and texts.
+TEST(ReportRtfWriter, OpensInAWordProcessorWithTheSamePages)
+{
+    const ReportDocument doc = document(120);
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(u"sestava.doc"_qs);
+    ASSERT_TRUE(ReportRtfWriter::write(doc, rtf).ok());
+    QProcess office;
+    office.setWorkingDirectory(dir.path());
+    office.start(u"soffice"_qs,
+                 {u"-env:UserInstallation=file://"_qs + dir.filePath(u"profil"_qs),
+                  u"--headless"_qs,
+                  u"--convert-to"_qs,
+                  u"pdf"_qs,
+                  u"--outdir"_qs,
+                  dir.filePath(u"pdf"_qs),
+                  rtf});
+    ASSERT_TRUE(office.waitForFinished(180000)) << "soffice (libreoffice-writer-nogui) did not run";
+    const QString pdf = dir.filePath(u"pdf/sestava.pdf"_qs);
+    ASSERT_TRUE(QFile::exists(pdf)) << office.readAllStandardError().toStdString();
+    EXPECT_EQ(pdfPageCount(pdf), doc.pageCount());
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Přehled skladů"_qs));
+    EXPECT_TRUE(text.contains(u"Žluťoučký kůň 120"_qs));
+    EXPECT_TRUE(text.contains(u"7.320,00"_qs));
+    EXPECT_TRUE(text.contains(u"Strana 3 z 3"_qs));
 }

@@ -141,3 +141,35 @@ end
     EXPECT_TRUE(failed.error().text.contains(u"řádek 3 sestavy RVAR"_qs))
         << failed.error().text.toStdString();
 }
+
+TEST(ReportPaginator, ReprintsOpenGroupHeadersOnEveryPageTheyGoOnTo)
+{
+    QString text = testsupport::reportFixtureLayout();
+    text.replace(u"band groupheader group=SKLAD height=6"_qs,
+                 u"band groupheader group=SKLAD height=6 reprint=yes"_qs);
+    const auto layout = ReportLayoutParser::parse(text, u"RTEST"_qs);
+    ASSERT_TRUE(layout.ok()) << layout.error().text.toStdString();
+    const auto rows = reportRows(240);
+    ReportData data;
+    data.rows = rows.get();
+    const auto doc = ReportPaginator::paginate(layout.value(), data);
+    ASSERT_TRUE(doc.ok()) << doc.error().text.toStdString();
+    ASSERT_GT(doc.value().pageCount(), 4);
+    QString previousGroup;
+    for (int p = 0; p < doc.value().pageCount(); ++p) {
+        const QStringList t = texts(doc.value().pages[p]);
+        // After the page's own header ("Kód", "Název", "Strana ..."): the group going on.
+        ASSERT_GT(t.size(), 5);
+        const qsizetype first = p == 0 ? 4 : 3;
+        EXPECT_TRUE(t[first].startsWith(u"Sklad "_qs)) << p << ": " << t[first].toStdString();
+        if (p > 0 && t[first] == previousGroup) {
+            EXPECT_TRUE(t[first + 1].startsWith(u"K"_qs)) << p;
+        }
+        for (const QString &s : t) {
+            if (s.startsWith(u"Sklad "_qs))
+                previousGroup = s;
+        }
+    }
+    EXPECT_FALSE(
+        ReportLayoutParser::parse(u"band detail height=5 reprint=yes\nend"_qs, u"R"_qs).ok());
+}

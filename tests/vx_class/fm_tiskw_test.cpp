@@ -419,3 +419,42 @@ TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
     EXPECT_EQ(text.count(u'\f'), 1);
     EXPECT_EQ(readWorkFile(u"tiskw.cfg"_qs), u"Sklad Epson\n"_qs);
 }
+
+TEST(PrintService, ExportTypeComesFromTheLastExtension)
+{
+    const std::pair<const char16_t *, const char16_t *> cases[] = {{u"export.htm", u"HTML"},
+                                                                   {u"EXPORT.HtM", u"HTML"},
+                                                                   {u"a.b.PDF", u"PDF"},
+                                                                   {u"zprava.doc", u"DOC"},
+                                                                   {u"bez", u""},
+                                                                   {u"slozka.v1/soubor", u""},
+                                                                   {u"/tmp/x.html", u"HTML"}};
+    for (const auto &[path, type] : cases)
+        EXPECT_EQ(PrintService::exportType(QString::fromUtf16(path)), QString::fromUtf16(type))
+            << QString::fromUtf16(path).toStdString();
+}
+
+TEST_F(PrintDialog, TextExportKeepsOnlyLinesWithText)
+{
+    PrintOptions options;
+    options.lDOS = true;
+    const auto d = dialog(u"RTEST"_qs, options);
+    auto *printers = child<QComboBox>(d.get(), u"cboTiskarna");
+    printers->setCurrentIndex(printers->count() - 1);
+    const QString path = QDir(workFolder()).filePath(u"sestava.txt"_qs);
+    d->chooseFile = [&](const QString &, const QString &filters) {
+        EXPECT_EQ(filters, u"TXT (*.txt)"_qs);
+        return path;
+    };
+    onNextModal([](QWidget *w) { child<QPushButton>(w, u"cmdKonec")->click(); });
+    d->tisk();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(bytes.contains('\f'));
+    EXPECT_FALSE(bytes.contains("\r\n\r\n"));
+    EXPECT_FALSE(bytes.contains(" \r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("Položka č."), 300);
+}
