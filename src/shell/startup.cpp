@@ -4,6 +4,7 @@
 #include "fmmain.h"
 #include "fmpodklad.h"
 #include "frmadmin.h"
+#include "frmprava.h"
 #include "frmreg.h"
 #include "icestycfg.h"
 #include "mainwindow.h"
@@ -221,6 +222,7 @@ bool Startup::openData()
 bool Startup::start()
 {
     model::registerSchema();
+    FRMPRAVA::registerClass(); // the users form opens the rights editor by this name
     if (!preparePaths() || !openData())
         return false;
     if (!vx::fm_prvnispravce::run(*m_vx))

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "backup_restore",
                                            "paths_dialog",
                                            "paths_dialog_declined",
-                                           "konec_with_window"),
+                                           "konec_with_window",
+                                           "users_and_rights"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
