@@ -36,9 +36,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QShortcut>
 
 using namespace Qt::StringLiterals;
@@ -310,6 +312,9 @@ void Startup::openApplication()
 
     m_background = new FMPODKLAD(m_mainWindow->mdiArea()->viewport());
     m_mainWindow->setWindowTitle(u"TAVRO-win"_s);
+    // Filling the screen also where no window manager maximises (a bare X server).
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_mainWindow->setGeometry(screen->availableGeometry());
     m_mainWindow->showMaximized();
     m_background->setGeometry(m_mainWindow->mdiArea()->viewport()->rect());
     m_background->show();
