@@ -18,6 +18,7 @@
 #include <vx_class/userstable.h>
 #include <vx_class/vxproc.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -69,7 +70,8 @@ FMMAIN::FMMAIN(QWidget *parent)
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
         button->setToolTip(tip);
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus.
+        button->setAutoDefault(true);
         button->setMinimumHeight(30);
         if (task)
             connect(button, &QPushButton::clicked, this, task);
@@ -107,6 +109,50 @@ FMMAIN::FMMAIN(QWidget *parent)
     // Escape and the close box leave dotaz1 at " ": QDialog rejects on both.
     start();
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    m_start->setFocus();
+}
+
+// Hides the form for the life of a task and shows it again. The program has no other visible
+// window at this time, so closing the task's last dialog must not count as closing the last
+// window of the program.
+class FMMAIN::HiddenDuringTask
+{
+public:
+    explicit HiddenDuringTask(FMMAIN &form)
+        : m_form(form)
+        , m_wasVisible(form.isVisible())
+        , m_quit(QGuiApplication::quitOnLastWindowClosed())
+    {
+        if (!m_wasVisible)
+            return;
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_form.m_hiddenForTask = true;
+        m_form.hide();
+    }
+    ~HiddenDuringTask()
+    {
+        if (!m_wasVisible)
+            return;
+        m_form.show();
+        m_form.m_hiddenForTask = false;
+        QGuiApplication::setQuitOnLastWindowClosed(m_quit);
+    }
+    HiddenDuringTask(const HiddenDuringTask &) = delete;
+    HiddenDuringTask &operator=(const HiddenDuringTask &) = delete;
+
+private:
+    FMMAIN &m_form;
+    bool m_wasVisible;
+    bool m_quit;
+};
+
+void FMMAIN::setVisible(bool visible)
+{
+    // QDialog ends exec() when it is hidden; a task only wants the form out of sight.
+    if (m_hiddenForTask)
+        QWidget::setVisible(visible);
+    else
+        QDialog::setVisible(visible);
 }
 
 QPushButton *FMMAIN::button(const QString &name) const
@@ -229,6 +275,7 @@ bool FMMAIN::reindex(const QString &table, const QString &label, int &chyby)
 
 void FMMAIN::reindexace()
 {
+    HiddenDuringTask hidden(*this);
     closeDefaultTables();
     int chyby = 0;
     const bool finished = reindex(u"UZIVATEL"_s, u"Uživatelé"_s, chyby);
@@ -248,6 +295,7 @@ void FMMAIN::reindexace()
 
 void FMMAIN::opravitStruktury()
 {
+    HiddenDuringTask hidden(*this);
     closeDefaultTables();
     model::Oprstru(vx::globals().ccfcis, vx::globals().workFolder, msgcap()).run();
     closeDefaultTables();
@@ -266,7 +314,10 @@ void FMMAIN::uzivatele()
         platform::messages().box(u"Nemáte právo přístupu."_s, platform::Box::Stop, msgcap());
         return;
     }
-    vx::uzivatele(*vx, vx::globals().ccfuzi, u"FRMPRAVA"_s, this);
+    {
+        HiddenDuringTask hidden(*this);
+        vx::uzivatele(*vx, vx::globals().ccfuzi, u"FRMPRAVA"_s, this);
+    }
     nast_prava();
     m_uzivatele->setEnabled(usersButtonAllowed());
 }
@@ -281,6 +332,7 @@ static QString cestaData()
 
 void FMMAIN::zaloha()
 {
+    HiddenDuringTask hidden(*this);
     closeDefaultTables();
     FMZALOHA_ZIP dialog(cestaData(), this);
     dialog.exec();
@@ -289,6 +341,7 @@ void FMMAIN::zaloha()
 
 void FMMAIN::obnova()
 {
+    HiddenDuringTask hidden(*this);
     closeDefaultTables();
     FMZALOHA_UNZIP dialog(cestaData(), this);
     dialog.exec();
@@ -320,6 +373,7 @@ void FMMAIN::vratitUzaverku()
     vx::VxProc *vx = vx::VxProc::instance();
     if (!data || !vx)
         return;
+    HiddenDuringTask hidden(*this);
     model::Uzaverka(*data, vx::globals().uz_cislo, msgcap()).vratObd();
     if (vx->use(u"NAST"_s, u"NAST"_s)) {
         platform::Cursor *nast = data->cursor(u"NAST"_s);

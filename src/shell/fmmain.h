@@ -40,7 +40,13 @@ public:
     /// Reindexes one table exclusively; on failure asks whether to go on (counting an error).
     bool reindex(const QString &table, const QString &label, int &chyby);
 
+    /// While a task runs its own dialogs the form is out of sight; hiding it must not end
+    /// its modal loop.
+    void setVisible(bool visible) override;
+
 private:
+    class HiddenDuringTask;
+    bool m_hiddenForTask = false;
     void start();
     platform::DataSession *session() const;
     void setClosingCaption();

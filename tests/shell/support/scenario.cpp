@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace scenario {
@@ -61,7 +63,7 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-box"_s,      u"expect-no-box"_s, u"expect-text"_s,    u"expect-enabled"_s,
            u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
-           u"screenshot"_s};
+           u"screenshot"_s,      u"expect-hidden"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -218,6 +220,17 @@ Runner::Outcome Runner::perform(const Step &step)
     }
     if (c == u"wait"_s)
         return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"expect-hidden"_s) {
+        // The control is there but out of sight (a form hidden while its task runs).
+        const QList<QWidget *> all = QApplication::allWidgets();
+        const bool hidden = std::any_of(all.begin(), all.end(), [&](QWidget *widget) {
+            return widget->objectName() == step.name && !widget->isVisible();
+        });
+        const bool shown = std::any_of(all.begin(), all.end(), [&](QWidget *widget) {
+            return widget->objectName() == step.name && widget->isVisible();
+        });
+        return hidden && !shown ? Outcome::Done : Outcome::Retry;
+    }
     if (c == u"screenshot"_s) {
         // The window of the control NAME, as drawn, into the file (under the working folder
         // unless absolute).
