@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "paths_dialog",
                                            "paths_dialog_declined",
                                            "konec_with_window",
-                                           "users_and_rights"),
+                                           "users_and_rights",
+                                           "restart_with_user"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace

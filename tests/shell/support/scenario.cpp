@@ -342,9 +342,13 @@ bool Runner::run(const QString &script)
 
     // The steps before `start` prepare the folder and the answers.
     tick();
-    if (m_next < m_steps.size() && m_steps[m_next].command == u"start"_s) {
+    // Each `start` runs the program once; a later `start` runs it again on the same folder.
+    while (m_next < m_steps.size() && m_steps[m_next].command == u"start"_s) {
         const QStringList arguments = m_steps[m_next].words;
         ++m_next;
+        m_loopEnded = false;
+        m_finished = false;
+        m_turns = 0;
         m_timer->start();
         m_startup = std::make_unique<shell::Startup>(m_work, arguments);
         m_startup->registerScreens = registerScreens;
@@ -360,8 +364,10 @@ bool Runner::run(const QString &script)
         }
         m_finished = true;
         m_startup.reset();
-        // What is left are expectations about the ended program.
-        for (int guard = 0; m_next < m_steps.size() && guard < MaxTurns; ++guard) {
+        // What is left are expectations about the ended program, up to the next start.
+        for (int guard = 0;
+             m_next < m_steps.size() && guard < MaxTurns && m_steps[m_next].command != u"start"_s;
+             ++guard) {
             tick();
             QCoreApplication::processEvents();
         }
