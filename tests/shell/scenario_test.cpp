@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "paths_dialog_declined",
                                            "konec_with_window",
                                            "users_and_rights",
-                                           "restart_with_user"),
+                                           "restart_with_user",
+                                           "restricted_rights"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -195,6 +196,11 @@ Runner::Outcome Runner::perform(const Step &step)
                 combo->setCurrentText(copy.rest);
             } else if (auto *check = qobject_cast<QCheckBox *>(target.data())) {
                 check->setChecked(copy.rest == u"ano"_s);
+            } else if (auto *pages = qobject_cast<QTabWidget *>(target.data())) {
+                for (int page = 0; page < pages->count(); ++page) {
+                    if (pages->tabText(page).remove(u'&') == copy.rest)
+                        pages->setCurrentIndex(page);
+                }
             }
         });
         return Outcome::Done;
