@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "konec_with_window",
                                            "users_and_rights",
                                            "restart_with_user",
-                                           "restricted_rights"),
+                                           "restricted_rights",
+                                           "reversal_and_reindex"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
