@@ -92,6 +92,8 @@ FMZALOHA_UNZIP::FMZALOHA_UNZIP(const QString &cestaData, QWidget *parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     nacti_zalohy();
+    // The folder box takes no typing; the choice of the archive is what comes next.
+    m_soubor->setFocus();
 }
 
 void FMZALOHA_UNZIP::setFolder(const QString &folder)

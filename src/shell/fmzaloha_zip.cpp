@@ -128,6 +128,8 @@ FMZALOHA_ZIP::FMZALOHA_ZIP(const QString &cestaData, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // The folder box takes no typing; the name is what the user may want to change.
+    m_soubor->setFocus();
 }
 
 void FMZALOHA_ZIP::setFolder(const QString &folder)

@@ -64,7 +64,7 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-box"_s,      u"expect-no-box"_s, u"expect-text"_s,    u"expect-enabled"_s,
            u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
-           u"screenshot"_s,      u"expect-hidden"_s};
+           u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -226,6 +226,12 @@ Runner::Outcome Runner::perform(const Step &step)
     }
     if (c == u"wait"_s)
         return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"expect-focus"_s) {
+        // The control that typing would reach in the window the user looks at.
+        QWidget *window = QApplication::activeModalWidget();
+        QWidget *focus = window ? window->focusWidget() : QApplication::focusWidget();
+        return focus && focus->objectName() == step.name ? Outcome::Done : Outcome::Retry;
+    }
     if (c == u"expect-hidden"_s) {
         // The control is there but out of sight (a form hidden while its task runs).
         const QList<QWidget *> all = QApplication::allWidgets();
