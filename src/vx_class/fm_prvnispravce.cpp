@@ -60,7 +60,7 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     vytvorit->setObjectName(u"vytvorit"_s);
     auto *konec = new QPushButton(u"konec"_s, this);
     konec->setObjectName(u"konec"_s);
-    vytvorit->setAutoDefault(false);
+    vytvorit->setDefault(true); // Enter in the boxes creates, as in any dialog
     konec->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
