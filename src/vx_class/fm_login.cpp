@@ -20,6 +20,26 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
+namespace {
+
+// The working date: entering it leaves its text unselected, so a key typed by habit does not
+// replace the day.
+class WorkingDateBox : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusInEvent(event);
+        lineEdit()->deselect();
+        lineEdit()->setCursorPosition(0);
+    }
+};
+
+} // namespace
+
 fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_check(check)
@@ -35,7 +55,7 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
         setWindowTitle(parent->window()->windowTitle());
 
     auto *grid = new QGridLayout;
-    m_datum = new QDateEdit(QDate::currentDate(), this);
+    m_datum = new WorkingDateBox(QDate::currentDate(), this);
     m_datum->setObjectName(u"uz_datum"_s);
     m_datum->setDisplayFormat(u"dd.MM.yyyy"_s);
     grid->addWidget(new QLabel(u"Dnešní datum:"_s, this), 0, 0);
@@ -226,6 +246,11 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
             m_heslo->clear();
         else if (watched == m_heslo)
             m_heslo->clear();
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_prihlasit
+               && m_nameRefusedByClick) {
+        // The click that tried to leave a name box holding nobody does not press the button.
+        m_nameRefusedByClick = false;
+        return true;
     } else if (event->type() == QEvent::FocusOut && !m_closing && !m_lastKeyEsc && !m_refocusing) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *next = QApplication::focusWidget();
@@ -235,7 +260,9 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
         if (!leavesInside || next == m_konec || (next && next->window() != this))
             return QDialog::eventFilter(watched, event);
         if (watched == m_jmeno) {
+            m_nameRefusedByClick = false;
             if (!nameLeft() && !m_closing) {
+                m_nameRefusedByClick = next == m_prihlasit && reason == Qt::MouseFocusReason;
                 // The box cannot be left while the name finds nobody.
                 QTimer::singleShot(0, m_jmeno, [this] { refocus(m_jmeno); });
             }
