@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -59,6 +61,25 @@ TEST_F(UsersForm, GridNeverShowsAPassword)
         }
         EXPECT_EQ(model.data(model.index(row, vx::UsersModel::Password)),
                   QVariant(u"**********"_s));
+    }
+}
+
+TEST_F(UsersForm, EveryColumnIsInSightAtTheDesignSize)
+{
+    m_form->resize(m_form->minimumSize());
+    QApplication::processEvents();
+    const QTableView &grid = m_form->grid();
+    const QHeaderView *header = grid.horizontalHeader();
+    EXPECT_LE(header->length(), grid.viewport()->width());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+    for (int column = 0; column < vx::UsersModel::ColumnCount; ++column) {
+        const QString caption
+            = m_form->model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << caption.toStdString();
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(column))
+            << caption.toStdString();
     }
 }
 
