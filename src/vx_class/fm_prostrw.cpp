@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,6 +40,13 @@ static QLineEdit *valueBox(const QString &name, const QString &value, QWidget *p
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus); // Tab skips every value
     box->setCursorPosition(0);
+    // A value is read whole: the box is as wide as its text, up to eighty characters, and a
+    // longer one shows whole in the tooltip.
+    const QFontMetrics metrics = box->fontMetrics();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setMinimumWidth(std::min(metrics.horizontalAdvance(value), 80 * metrics.averageCharWidth())
+                         + 2 * frame + 8);
+    box->setToolTip(value);
     return box;
 }
 
