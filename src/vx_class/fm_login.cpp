@@ -1,6 +1,7 @@
 // fm_login: the login dialog: working date, user by name or number, password, five attempts.
 #include "fm_login.h"
 
+#include "enterkey.h"
 #include "passwordbox.h"
 
 #include <platform/messages.h>
@@ -113,6 +114,7 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
     });
     connect(m_prihlasit, &QPushButton::clicked, this, &fm_login::pressLogin);
     connect(m_konec, &QPushButton::clicked, this, &fm_login::reject);
+    EnterKey::install(this); // the end button; the boxes and the login button have their own
     m_jmeno->setFocus();
 }
 

@@ -1,6 +1,7 @@
 // fm_prostrw: where and how the program runs on this workstation, for support staff.
 #include "fm_prostrw.h"
 
+#include "enterkey.h"
 #include "vxproc.h"
 #include "workstation.h"
 
@@ -99,6 +100,7 @@ fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    EnterKey::install(this);
 }
 
 void prostrw(VxProc &vx, QWidget *parent)

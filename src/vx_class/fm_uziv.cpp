@@ -1,6 +1,7 @@
 // fm_uziv: the users form: add users, edit names and flags, remove passwords, open the rights.
 #include "fm_uziv.h"
 
+#include "enterkey.h"
 #include "security.h"
 #include "usersmodel.h"
 #include "userstable.h"
@@ -97,6 +98,7 @@ fm_uziv::fm_uziv(VxProc &vx,
     connect(konec, &QPushButton::clicked, this, &fm_uziv::reject);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, UsersModel::Name));
+    EnterKey::install(this);
     m_grid->setFocus();
 }
 

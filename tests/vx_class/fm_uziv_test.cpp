@@ -159,6 +159,23 @@ INSTANTIATE_TEST_SUITE_P(Numbers,
                                            InsertCase{"zero", 0, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(UsersForm, NewNumberIsConfirmedWithEnter)
+{
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    m_messages.answer(platform::Answer::Yes);
+    m_form->insertAsked();
+    auto *number = m_form->findChild<QSpinBox *>(u"uzivatel"_s);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClick(number, Qt::Key_Return);
+    auto *ok = m_form->findChild<QPushButton *>(u"ok"_s);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(m_form->model().rowCount(), 2);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(m_form->model().rowCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), &m_form->grid());
+}
+
 TEST_F(UsersForm, AnsweringNoToInsertEnablesNothing)
 {
     m_messages.answer(platform::Answer::No);
