@@ -2,6 +2,7 @@
 #include "fm_prostrw.h"
 
 #include "enterkey.h"
+#include "preklad.h"
 #include "vxproc.h"
 #include "workstation.h"
 
@@ -106,6 +107,7 @@ fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
 void prostrw(VxProc &vx, QWidget *parent)
 {
     fm_prostrw window(vx, parent);
+    Preklad::preklad(&window);
     window.exec();
 }
 
