@@ -3,10 +3,13 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/decimal.h>
+#include <vx_class/errorlog.h>
 #include <vx_class/runtimeerror.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QProcess>
 
@@ -104,6 +107,72 @@ TEST_F(Use, MissingFileIsLoggedAndToldAndLeavesAnEmptyWorkArea)
         << log.toStdString();
     EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
 }
+
+// What a failed open is given, as the box names it, and the text that is logged.
+struct UseFailureCase
+{
+    const char *name;
+    const char *file;
+    const char *shown;  // the file as the box shows it
+    const char *logged; // a part of the logged text
+    friend void PrintTo(const UseFailureCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UseFailure : public Use, public ::testing::WithParamInterface<UseFailureCase>
+{};
+
+TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
+{
+    const UseFailureCase &c = GetParam();
+    QFile junk(QDir(dataFolder()).filePath(u"POKUS.sqlite"_s));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("Toto není databáze.\n").repeated(100));
+    junk.close();
+    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    const auto listing = [this] {
+        return QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               + QDir(workFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    const QStringList before = listing();
+
+    EXPECT_FALSE(m_vx->use(u"POKUS"_s, QString::fromUtf8(c.file)));
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  "_s + QString::fromUtf8(c.shown)
+                          + u"\nZkuste to za chvíli."_s});
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_TRUE(m_session->currentAlias().isEmpty());
+    EXPECT_EQ(m_session->aliases(), QStringList{u"NAST"_s});
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(log.startsWith(QByteArray("\r\n26.12.2026-08:05:03 Chyba:"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
+    EXPECT_EQ(log.count("\r\n"), 1);
+    QStringList after = listing();
+    after.removeOne(QString::fromLatin1(vx::ErrorLog::FileName));
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(junk.readAll(), QByteArray("Toto není databáze.\n").repeated(100));
+    // The session goes on working.
+    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UseFailure,
+    ::testing::Values(
+        UseFailureCase{"table_missing_from_the_container",
+                       "UZIVATEL",
+                       "UZIVATEL",
+                       " - Soubor UZIVATEL neexistuje."},
+        UseFailureCase{"folder_missing",
+                       "NIKDE/Uzivatel",
+                       "NIKDE/UZIVATEL",
+                       " - Soubor NIKDE/UZIVATEL neexistuje."},
+        UseFailureCase{"free_table_not_a_database", "pokus", "POKUS", "file is not a database"},
+        UseFailureCase{
+            "file_name_not_a_name", "PO KUS", "PO KUS", " - Neplatný název souboru PO KUS."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Use, ExclusiveWhileAnotherSessionHoldsTheTableFails)
 {
