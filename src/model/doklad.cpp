@@ -66,6 +66,26 @@ private:
     bool m_done = false;
 };
 
+/// Re-reads the current line when the scope ends. Declared before a unit of work, it runs after
+/// the unit has been committed or rolled back, so the line shows what the table holds then.
+class RefreshLine
+{
+public:
+    explicit RefreshLine(platform::Cursor *cursor)
+        : m_cursor(cursor)
+    {}
+    ~RefreshLine()
+    {
+        if (m_cursor)
+            m_cursor->refresh();
+    }
+    RefreshLine(const RefreshLine &) = delete;
+    RefreshLine &operator=(const RefreshLine &) = delete;
+
+private:
+    platform::Cursor *m_cursor;
+};
+
 /// The header insert of `POHYB`: every field but `id`, in file order.
 const QString &insertHeaderSql(const std::vector<platform::FieldDef> &fields)
 {
@@ -503,6 +523,7 @@ bool Doklad::ulozPrevod()
     const qint64 receiving = entered == 2 ? first : second;
 
     RestoreUnlessDone<Record> keepHeader(m_header);
+    RefreshLine refresh(lines());
     platform::Transaction tx(m_session);
     if (!tx.isActive())
         return fail(tx.commit().error());

@@ -434,6 +434,10 @@ TEST_P(Transfers, MoveTheSameAmountsOrNothing)
              {{10, "4"}, {11, "1"}, {12, "1"}});
     if (c.breakReceiptSeries)
         db.exec(u"DELETE FROM CRADY WHERE id = 1"_s);
+    // The entry screen stands on a line while it posts.
+    platform::Cursor *cursor = db.doklad().lines();
+    ASSERT_TRUE(cursor->first());
+    const platform::Record current = cursor->row();
     const QString tables = db.tablesImage();
     const QString lines = db.linesImage();
     const platform::Record header = db.doklad().header();
@@ -449,11 +453,15 @@ TEST_P(Transfers, MoveTheSameAmountsOrNothing)
         EXPECT_FALSE(stored);
         EXPECT_EQ(db.tablesImage(), tables);
         EXPECT_EQ(db.linesImage(), lines);
+        EXPECT_TRUE(cursor->row().sameValues(current))
+            << cursor->row().currency(u"castka"_s).toText(4).toStdString();
         EXPECT_TRUE(db.doklad().header().sameValues(header));
         EXPECT_EQ(db.messages().last().text, u"Není nastavená číselná řada."_s);
         return;
     }
     ASSERT_TRUE(stored);
+    // The current line shows what was posted.
+    EXPECT_EQ(cursor->row().currency(u"castka"_s), cy("20"));
     EXPECT_EQ(db.balance(1, 10), (Balance{true, cy("4"), cy("20")}));
     EXPECT_EQ(db.balance(2, 10), (Balance{true, cy("4"), cy("20")}));
     EXPECT_EQ(db.balance(1, 11), (Balance{true, cy("2"), cy("6,667")}));
