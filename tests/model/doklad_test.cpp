@@ -506,6 +506,36 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            TransferCase{"not_a_transfer", 13, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(Transfer, ReceivesExactlyWhatLeftTheIssuingWarehouse)
+{
+    StockDb db;
+    db.addItem(10);
+    db.addItem(11);
+    // Item 10 holds a value on a quantity of 0 (imported data): an issue takes that value.
+    db.exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) VALUES (1, 10, 0, ?)"_s,
+            {qint64(cy("5").units())});
+    ASSERT_TRUE(db.post(1, 5, 1, {{11, "2", "8"}}));
+    // A line skipped by the issue (quantity 0) carries a value of its own: it moves nothing.
+    db.enter(2, 12, 1, 2, {{10, "3"}, {11, "1"}, {11, "0", "7"}});
+    ASSERT_TRUE(db.doklad().ulozPrevod());
+
+    EXPECT_EQ(db.balance(1, 10), (Balance{true, cy("0"), cy("0")}));
+    EXPECT_EQ(db.balance(2, 10), (Balance{true, cy("0"), cy("5")}));
+    EXPECT_EQ(db.balance(1, 11), (Balance{true, cy("1"), cy("4")}));
+    EXPECT_EQ(db.balance(2, 11), (Balance{true, cy("1"), cy("4")}));
+    platform::Query halves = db.session().query(
+        u"SELECT d.druh, d.castka, COUNT(x.id), SUM(x.castka) FROM POHYB d "
+        u"JOIN POHYBP x ON x.id_pohyb = d.id WHERE d.id > 1 GROUP BY d.id ORDER BY d.id"_s);
+    ASSERT_TRUE(halves.exec().ok());
+    for (const int druh : {12, 2}) {
+        ASSERT_TRUE(halves.next().value());
+        EXPECT_EQ(halves.value(0).toInt(), druh);
+        EXPECT_EQ(halves.value(1).toLongLong(), cy("9").units()) << druh;
+        EXPECT_EQ(halves.value(2).toInt(), 2) << druh;
+        EXPECT_EQ(halves.value(3).toLongLong(), cy("9").units()) << druh;
+    }
+}
+
 TEST(Reading, CorrectsTheTotalAndNamesMissingItems)
 {
     StockDb db;
