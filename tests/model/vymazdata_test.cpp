@@ -97,6 +97,20 @@ TEST_F(Reset, ATableHeldElsewhereStopsItBeforeAnythingChanges)
         EXPECT_FALSE(db.session().isExclusive(table)) << table.toStdString();
 }
 
+TEST_F(Reset, AWriteFailingPartWayLeavesEverythingAsBefore)
+{
+    // The series are written last, after every table has been emptied.
+    db.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON CRADY "
+            u"BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"_s);
+    const QString before = db.tablesImage();
+    EXPECT_FALSE(VymazData::vymazData(db.session(), u"TAVRO-win"_s));
+    EXPECT_EQ(db.tablesImage(), before);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM UREPORTY"_s), 1);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM AFM"_s), 2);
+    EXPECT_TRUE(
+        db.messages().last().text.startsWith(u"Data nebyla vymazána, zůstala beze změny."_s));
+}
+
 TEST(FirstStart, PreparesAnEmptyFolderOnceAndCompletesAHalfPreparedOne)
 {
     QTemporaryDir dir;
