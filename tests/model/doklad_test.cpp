@@ -298,6 +298,36 @@ TEST(Posting, StampsTheHeaderAndClearsTheFieldsTheKindDoesNotUse)
     EXPECT_FALSE(db.doklad().header().dateTime(u"datzal"_s).isEmpty());
 }
 
+TEST(Posting, StoresEveryHeaderFieldAsTheObjectHoldsIt)
+{
+    StockDb db;
+    db.addItem(10);
+    db.enter(1, 1, 1, 0, {{10, "2", "5"}});
+    platform::Record &h = db.doklad().header();
+    h.setInteger(u"id_afm"_s, 1);
+    h.setInteger(u"id_zakaz"_s, 6);
+    h.setDate(u"datum"_s, platform::Date::fromYmd(2010, 11, 3));
+    h.setText(u"poznamka"_s, u"Dodávka č. 7"_s);
+    h.setText(u"dod_dl"_s, u"DL-15"_s);
+    h.setText(u"dod_fa"_s, u"FA-16"_s);
+    h.setInteger(u"id_meny"_s, 2);
+    h.setCurrency(u"kurs"_s, cy("25,5"));
+    ASSERT_TRUE(db.doklad().uloz());
+    const platform::Record posted = db.doklad().header();
+
+    // Read back by another object: every field of the row is what the object held.
+    auto reader = model::Doklad::create(db.session(), {});
+    ASSERT_TRUE(reader->nacti(posted.integer(u"id"_s)));
+    for (int i = 0; i < posted.count(); ++i)
+        EXPECT_EQ(reader->header().raw(i).toString(), posted.raw(i).toString())
+            << posted.field(i).name.toStdString();
+    EXPECT_EQ(posted.integer(u"obdobi"_s), 201011);
+    EXPECT_EQ(posted.currency(u"castka"_s), cy("5"));
+    // Posting sets only the creation stamps.
+    EXPECT_EQ(posted.integer(u"uzivakt"_s), 0);
+    EXPECT_TRUE(posted.dateTime(u"datakt"_s).isEmpty());
+}
+
 TEST(Posting, PurchaseShiftsTheHistoryOncePerLineOtherReceiptsLeaveIt)
 {
     StockDb db;
