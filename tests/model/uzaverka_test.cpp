@@ -198,6 +198,49 @@ INSTANTIATE_TEST_SUITE_P(
                                   "BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct InvalidPeriodCase
+{
+    const char *name;
+    bool reversal;
+    const char *settings; // makes the open period unusable
+    const char *message;
+};
+
+class InvalidOpenPeriod : public Closing, public ::testing::WithParamInterface<InvalidPeriodCase>
+{};
+
+TEST_P(InvalidOpenPeriod, IsRefusedBeforeTheQuestion)
+{
+    const InvalidPeriodCase &c = GetParam();
+    db.exec(QString::fromUtf8(c.settings));
+    const QString before = db.tablesImage();
+    db.messages().answer(platform::Answer::Yes); // were the question asked
+    Uzaverka task(db.session(), 7);
+    EXPECT_EQ(c.reversal ? task.vratObd() : task.uzaverka(), Uzaverka::Outcome::Failed);
+    EXPECT_EQ(db.tablesImage(), before);
+    EXPECT_EQ(db.messages().boxTexts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(db.messages().last().type, 16);
+    EXPECT_TRUE(db.session().aliases().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvalidOpenPeriod,
+    ::testing::Values(
+        InvalidPeriodCase{"closing_without_settings",
+                          false,
+                          "DELETE FROM NAST",
+                          "Otevřené období v nastavení (0) není platné. Období nelze změnit."},
+        InvalidPeriodCase{"closing_month_13",
+                          false,
+                          "UPDATE NAST SET obdobi = 201013",
+                          "Otevřené období v nastavení (201013) není platné. Období nelze změnit."},
+        InvalidPeriodCase{"reversal_of_zero",
+                          true,
+                          "UPDATE NAST SET obdobi = 0",
+                          "Otevřené období v nastavení (0) není platné. Období nelze změnit."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct RefusalCase
 {
     const char *name;
