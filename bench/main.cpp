@@ -138,8 +138,11 @@ int main(int argc, char **argv)
         std::printf(
             "%s ours=%.0f/s bare=%.0f/s ratio=%.3f\n", pair.name.c_str(), ours, bare, ours / bare);
     }
-    for (const bench::Pair &single : bench::singles())
+    for (const bench::Pair &single : bench::singles()) {
+        if (reporter.wall[single.name].empty())
+            continue; // filtered out
         std::printf("%s ms=%.1f\n", single.name.c_str(), reporter.wallMs(single.name));
+    }
     for (void (*print)() : bench::summaryList())
         print();
     benchmark::Shutdown();
