@@ -1,0 +1,340 @@
+#include "vxgrid.h"
+
+#include "frmparent.h"
+#include "gridexport.h"
+#include "gridmodel.h"
+#include "search.h"
+
+#include <platform/cursor.h>
+#include <platform/cursormodel.h>
+#include <platform/datasession.h>
+#include <platform/date.h>
+#include <platform/messages.h>
+#include <platform/transaction.h>
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace vx {
+
+VxGrid::VxGrid(const QString &name, QWidget *parent)
+    : QTableView(parent)
+{
+    setObjectName(name);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalHeader()->hide(); // no delete-mark column
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void VxGrid::setSource(platform::Cursor *cursor, std::vector<GridColumn> columns)
+{
+    delete m_model;
+    m_model = nullptr;
+    if (!cursor)
+        return;
+    std::vector<int> widths;
+    for (const GridColumn &column : columns)
+        widths.push_back(column.width);
+    m_model = new GridModel(*cursor, std::move(columns), this);
+    setModel(m_model);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0)
+            setColumnWidth(int(i), widths[i]);
+    connect(selectionModel(),
+            &QItemSelectionModel::currentRowChanged,
+            this,
+            &VxGrid::currentRowChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
+    followCursor();
+}
+
+platform::Cursor *VxGrid::source() const
+{
+    return m_model ? &m_model->cursor() : nullptr;
+}
+
+void VxGrid::requery()
+{
+    if (m_model)
+        m_model->rows().requery();
+}
+
+void VxGrid::followCursor()
+{
+    if (!m_model)
+        return;
+    platform::Cursor &cursor = m_model->cursor();
+    if (cursor.eof())
+        return;
+    const int row = m_model->rows().fetchUntil(cursor.recno());
+    if (row < 0)
+        return;
+    m_following = true;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(row, column));
+    scrollTo(m_model->index(row, column));
+    m_following = false;
+}
+
+void VxGrid::currentRowChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!m_model || m_following)
+        return;
+    if (current.isValid())
+        m_model->cursor().goTo(m_model->record(current.row()).rowid());
+    const int from = previous.isValid() ? previous.row() : -1;
+    const int to = current.isValid() ? current.row() : -1;
+    if (from != to)
+        emit rowChanged(from, to);
+}
+
+int VxGrid::displayPosition(int column) const
+{
+    return horizontalHeader()->visualIndex(column) + 1;
+}
+
+platform::Result<platform::Cursor *> VxGrid::buildChooser(platform::DataSession &session) const
+{
+    const std::vector<platform::FieldDef> fields{
+        {u"ZAPNUTO"_s, 'L', 1, 0}, {u"POPIS"_s, 'C', 50, 0}, {u"SLOUPEC"_s, 'N', 3, 0}};
+    const QString current = session.currentAlias();
+    auto made = session.createTemp(u"VX_GRID"_s, fields);
+    if (!made)
+        return made;
+    platform::Cursor *chooser = *made;
+    const int count = m_model ? int(m_model->columns().size()) : 0;
+    platform::Transaction tx(session);
+    for (int position = 0; position < count; ++position) {
+        int column = horizontalHeader()->logicalIndex(position);
+        if (column < 0)
+            column = position;
+        QString caption = m_model->columns()[std::size_t(column)].header;
+        if (caption.startsWith(u'<') || caption.startsWith(u'>'))
+            caption = caption.mid(2);
+        platform::Record row = chooser->blank();
+        row.setLogical(u"ZAPNUTO"_s, !isColumnHidden(column));
+        row.setText(u"POPIS"_s, caption);
+        row.setInteger(u"SLOUPEC"_s, column + 1);
+        if (auto inserted = chooser->insert(row); !inserted)
+            return inserted.error();
+    }
+    if (auto committed = tx.commit(); !committed)
+        return committed.error();
+    chooser->first();
+    session.select(current);
+    return chooser;
+}
+
+void VxGrid::applyChooser(platform::DataSession &session)
+{
+    platform::Cursor *chooser = session.cursor(u"VX_GRID"_s);
+    if (!chooser || !m_model)
+        return;
+    bool any = false;
+    for (bool on = chooser->first(); on; on = chooser->next())
+        any = any || chooser->row().logical(u"ZAPNUTO"_s);
+    if (!any && chooser->first()) {
+        chooser->edit();
+        chooser->buffer().setLogical(u"ZAPNUTO"_s, true);
+        (void)chooser->save();
+    }
+    for (bool on = chooser->first(); on; on = chooser->next()) {
+        const int column = int(chooser->row().integer(u"SLOUPEC"_s)) - 1;
+        if (column >= 0 && column < int(m_model->columns().size()))
+            setColumnHidden(column, !chooser->row().logical(u"ZAPNUTO"_s));
+    }
+}
+
+static ExportCell cellOf(const platform::Record &record, int index)
+{
+    const platform::FieldDef &field = record.field(index);
+    switch (field.type) {
+    case 'C':
+    case 'M':
+        return ExportCell::ofText(record.text(index));
+    case 'N':
+        return ExportCell::ofNumber(record.raw(index).toLongLong(), field.dec);
+    case 'Y':
+        return ExportCell::ofNumber(record.raw(index).toLongLong(), 4);
+    case 'I':
+        return ExportCell::ofNumber(record.raw(index).toLongLong(), 0);
+    case 'L':
+        return ExportCell::ofLogical(record.logical(index));
+    case 'D':
+        return ExportCell::ofDate(record.date(index).qdate());
+    case 'T':
+        return ExportCell::ofDateTime(record.dateTime(index).qdatetime());
+    default:
+        return ExportCell::ofText(record.raw(index).toString());
+    }
+}
+
+ExportTable VxGrid::exportTable(const QString &title) const
+{
+    ExportTable table;
+    table.title = title;
+    if (!m_model)
+        return table;
+    platform::Cursor &cursor = m_model->cursor();
+    std::vector<int> fieldIndexes;
+    QStringList captions;
+    for (int position = 0; position < int(m_model->columns().size()); ++position) {
+        const int column = horizontalHeader()->logicalIndex(position);
+        if (column < 0 || isColumnHidden(column))
+            continue;
+        const GridColumn &spec = m_model->columns()[std::size_t(column)];
+        const int field = cursor.fieldIndex(spec.field);
+        if (spec.field.isEmpty() || field < 0)
+            continue;
+        fieldIndexes.push_back(field);
+        captions << spec.header;
+        const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
+        table.columns.push_back({QString(), def.type, def.dec});
+    }
+    const QStringList names = GridExport::fieldNames(captions);
+    for (int i = 0; i < names.size(); ++i)
+        table.columns[std::size_t(i)].name = names.at(i);
+    const platform::Record *after = nullptr;
+    QList<platform::Record> page;
+    for (;;) {
+        page = cursor.page(after, 500);
+        for (const platform::Record &record : page) {
+            std::vector<ExportCell> cells;
+            for (int field : fieldIndexes)
+                cells.push_back(cellOf(record, field));
+            table.rows.push_back(std::move(cells));
+        }
+        if (page.size() < 500)
+            break;
+        after = &page.last();
+    }
+    return table;
+}
+
+bool VxGrid::exportShown(const QString &title)
+{
+    const QString msgcap = u"TAVRO-win"_s;
+    const QString fileName = QFileDialog::getSaveFileName(
+        this,
+        u"Exportní soubor"_s,
+        u"EXPORT"_s,
+        u"XLS (*.xls);;XML (*.xml);;HTM (*.htm);;HTML (*.html);;TXT (*.txt)"_s);
+    if (fileName.isEmpty()) {
+        platform::messages().wait(u"Export nebyl proveden"_s);
+        return false;
+    }
+    platform::messages().wait(u"Připravuji data"_s);
+    const ExportTable table = exportTable(title);
+    if (table.rows.empty()) {
+        platform::messages().wait(u"Žádná data nebyla exportována"_s);
+        return false;
+    }
+    platform::messages().wait(u"Exportuji data"_s);
+    auto written = GridExport::write(table, fileName, true);
+    platform::messages().clearWait();
+    if (!written) {
+        platform::messages().box(written.error().text, platform::Box::Stop, msgcap);
+        return false;
+    }
+    platform::messages().box(
+        u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
+    return true;
+}
+
+static FrmParent *formOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *form = qobject_cast<FrmParent *>(w))
+            return form;
+    return nullptr;
+}
+
+void VxGrid::searchColumn(int column)
+{
+    if (!m_model || column < 0 || column >= int(m_model->columns().size()))
+        return;
+    const GridColumn &spec = m_model->columns()[std::size_t(column)];
+    if (spec.cell != GridColumn::Cell::SearchBox && spec.cell != GridColumn::Cell::SearchBoxV)
+        return;
+    if (spec.field.isEmpty())
+        return;
+    Search &search = m_search ? *m_search : Search::shared();
+    search.hledej(m_model->cursor(),
+                  spec.fieldType,
+                  spec.field,
+                  QString(),
+                  spec.mask.isEmpty() ? u" "_s : spec.mask,
+                  spec.format.isEmpty() ? u" "_s : spec.format,
+                  this);
+    followCursor();
+    viewport()->update();
+}
+
+void VxGrid::callVyber()
+{
+    if (FrmParent *form = formOf(this))
+        form->vyber();
+}
+
+void VxGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    searchColumn(index.column());
+}
+
+void VxGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_model
+        && currentIndex().isValid()) {
+        const GridColumn &spec = m_model->columns()[std::size_t(currentIndex().column())];
+        if (spec.cell == GridColumn::Cell::CheckBox) {
+            event->accept(); // swallowed: neither toggles nor moves on
+            return;
+        }
+        if (spec.cell == GridColumn::Cell::SearchBoxV) {
+            callVyber();
+            // Then Enter acts as usual: on to the next cell.
+            const int next = currentIndex().column() + 1;
+            if (next < model()->columnCount())
+                setCurrentIndex(currentIndex().siblingAtColumn(next));
+            event->accept();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Space && m_model && currentIndex().isValid()) {
+        const QModelIndex index = currentIndex();
+        if (model()->flags(index) & Qt::ItemIsUserCheckable) {
+            const bool ticked = model()->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+            model()->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void VxGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && m_model
+        && m_model->columns()[std::size_t(index.column())].cell == GridColumn::Cell::SearchBoxV) {
+        setCurrentIndex(index);
+        callVyber();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+} // namespace vx

@@ -1,0 +1,80 @@
+// The framework grid: a view over a cursor with columns set up in code, the record pointer
+// following the current row, search cells, the column chooser's cursor and the export.
+#pragma once
+
+#include "exporttable.h"
+#include "gridcolumn.h"
+
+#include <platform/result.h>
+
+#include <QTableView>
+
+#include <vector>
+
+namespace platform {
+class Cursor;
+class DataSession;
+} // namespace platform
+
+namespace vx {
+
+class GridModel;
+class Search;
+
+class VxGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit VxGrid(const QString &name, QWidget *parent = nullptr);
+
+    /// Shows `cursor` in `columns`. The grid owns the model; the cursor must outlive it.
+    void setSource(platform::Cursor *cursor, std::vector<GridColumn> columns);
+    platform::Cursor *source() const;
+    GridModel *gridModel() const { return m_model; }
+    /// Re-reads the rows (after a write, a new order or filter) and stands on the cursor's row.
+    void requery();
+    /// Makes the current row the cursor's current record (after a search or a move in code).
+    void followCursor();
+
+    /// The column's display position, 1-based (the user may move columns).
+    int displayPosition(int column) const;
+
+    /// Fills the cursor VX_GRID of `session` afresh, one row per display position: ZAPNUTO
+    /// (shown), POPIS (the caption without a leading sort mark), SLOUPEC (the column's
+    /// number), standing on its first row. The session's current alias stays as it was.
+    platform::Result<platform::Cursor *> buildChooser(platform::DataSession &session) const;
+    /// Shows or hides each column by VX_GRID's ticks; when none is ticked the first row is
+    /// ticked first, so that one column always stays shown.
+    void applyChooser(platform::DataSession &session);
+
+    /// The shown columns with a bound field, in display order, and every row of the cursor
+    /// under its filter, in its order. The cursor does not move.
+    ExportTable exportTable(const QString &title) const;
+    /// Asks for a file and writes the export, with the messages of the program; returns true
+    /// when a file was written.
+    bool exportShown(const QString &title);
+
+    /// The search of the grid's cells; the process-wide one unless set.
+    void setSearch(Search *search) { m_search = search; }
+
+signals:
+    /// The user moved to another row (model rows; -1 when none).
+    void rowChanged(int from, int to);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void searchColumn(int column);
+    void callVyber();
+
+    GridModel *m_model = nullptr;
+    Search *m_search = nullptr;
+    bool m_following = false;
+};
+
+} // namespace vx

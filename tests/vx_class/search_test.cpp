@@ -1,0 +1,277 @@
+// Find by value: the three directions, the match rules, the offered value and the dialog.
+#include "support/tablefixture.h"
+
+#include <vx_class/fmhledej.h>
+#include <vx_class/search.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vx::Search;
+
+namespace {
+
+class SearchTest : public vxtest::TableFixture
+{
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        m_ids = addGoods({{u"K1"_s, u"Chléb"_s, 1000},
+                          {u"K2"_s, u"čaj zelený"_s, 2500},
+                          {u"K3"_s, u"ČAJ černý"_s, 0},
+                          {u"K4"_s, u"cibule ' OR 1=1 --"_s, 0},
+                          {u"K5"_s, u"Hruška"_s, 0}});
+    }
+    // Stands on row `row` (1-based; 0 for the end of the table).
+    void standOn(int row)
+    {
+        if (row == 0) {
+            m_goods->last();
+            m_goods->next();
+        } else {
+            ASSERT_TRUE(m_goods->goTo(m_ids[std::size_t(row - 1)]));
+        }
+    }
+    int rowNow() const
+    {
+        if (m_goods->eof())
+            return 0;
+        for (std::size_t i = 0; i < m_ids.size(); ++i)
+            if (m_ids[i] == m_goods->recno())
+                return int(i) + 1;
+        return -1;
+    }
+    Search m_search;
+    std::vector<std::int64_t> m_ids;
+};
+
+struct WalkCase
+{
+    const char *name;
+    int start;
+    Search::Action action;
+    const char *field;
+    char type;
+    const char *value;
+    bool prefix;
+    bool fold;
+    int expected; // the row found, or where the pointer stays when nothing is
+    bool found;
+};
+
+class SearchWalk : public SearchTest, public ::testing::WithParamInterface<WalkCase>
+{};
+
+TEST_P(SearchWalk, LeavesThePointerWhereTheRulesSay)
+{
+    const WalkCase &c = GetParam();
+    standOn(c.start);
+    m_search.dlePocatku = c.prefix;
+    m_search.bezDiakritiky = c.fold;
+    const bool found = m_search.find(
+        *m_goods, c.type, QString::fromUtf8(c.field), QString::fromUtf8(c.value), c.action);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(m_search.nasel(), c.found);
+    EXPECT_EQ(rowNow(), c.expected);
+    if (!c.found) {
+        ASSERT_FALSE(m_messages.shown().isEmpty());
+        EXPECT_EQ(m_messages.last().text, u"Nenašel jsem"_s);
+        EXPECT_EQ(m_messages.last().kind, platform::ScriptedMessages::Kind::Wait);
+    }
+}
+
+using A = Search::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SearchWalk,
+    ::testing::Values(
+        WalkCase{"from_top_tests_the_first_row",
+                 3,
+                 A::FromTop,
+                 "nazev",
+                 'C',
+                 "chl",
+                 false,
+                 false,
+                 1,
+                 true},
+        WalkCase{"next_never_tests_the_current_row",
+                 2,
+                 A::Next,
+                 "nazev",
+                 'C',
+                 "čaj",
+                 false,
+                 false,
+                 3,
+                 true},
+        WalkCase{"czech_letters_match_either_case",
+                 1,
+                 A::Next,
+                 "nazev",
+                 'C',
+                 "čAJ ZEL",
+                 false,
+                 false,
+                 2,
+                 true},
+        WalkCase{"backwards", 5, A::Backwards, "nazev", 'C', "ČAJ", false, false, 3, true},
+        WalkCase{"backwards_on_the_first_row_finds_nothing",
+                 1,
+                 A::Backwards,
+                 "nazev",
+                 'C',
+                 "Chléb",
+                 false,
+                 false,
+                 1,
+                 false},
+        WalkCase{
+            "next_past_the_end_stays_there", 0, A::Next, "nazev", 'C', "a", false, false, 0, false},
+        WalkCase{"failure_returns_to_the_start",
+                 2,
+                 A::Next,
+                 "nazev",
+                 'C',
+                 "mléko",
+                 false,
+                 false,
+                 2,
+                 false},
+        WalkCase{"middle_of_the_text", 1, A::FromTop, "nazev", 'C', "ušk", false, false, 5, true},
+        WalkCase{
+            "prefix_only_at_the_start", 1, A::FromTop, "nazev", 'C', "ušk", true, false, 1, false},
+        WalkCase{"prefix", 1, A::FromTop, "nazev", 'C', "hru", true, false, 5, true},
+        WalkCase{"folding_finds_accents_from_plain",
+                 1,
+                 A::FromTop,
+                 "nazev",
+                 'C',
+                 "cerny",
+                 false,
+                 true,
+                 3,
+                 true},
+        WalkCase{"folding_finds_plain_from_accents",
+                 1,
+                 A::FromTop,
+                 "nazev",
+                 'C',
+                 "HRÚŠKA",
+                 false,
+                 true,
+                 5,
+                 true},
+        WalkCase{"no_folding_keeps_accents_apart",
+                 1,
+                 A::FromTop,
+                 "nazev",
+                 'C',
+                 "cerny",
+                 false,
+                 false,
+                 1,
+                 false},
+        WalkCase{"quotes_and_operators_are_data",
+                 1,
+                 A::FromTop,
+                 "nazev",
+                 'C',
+                 "' or 1=1",
+                 false,
+                 false,
+                 4,
+                 true},
+        WalkCase{"injection_text_matches_nothing_else",
+                 1,
+                 A::FromTop,
+                 "kod",
+                 'C',
+                 "' OR 1=1 --",
+                 false,
+                 false,
+                 1,
+                 false},
+        WalkCase{"number_equality", 1, A::FromTop, "mnozstvi", 'N', "2,5", false, false, 2, true},
+        WalkCase{"number_not_a_part", 1, A::FromTop, "mnozstvi", 'N', "2", false, false, 1, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SearchTest, OffersTheLastTypedValueOnlyForTheSameField)
+{
+    QStringList offered;
+    m_search.setScript([&](const QString &value) {
+        offered << value;
+        return std::pair{Search::Action::Close, u"ČAJ"_s};
+    });
+    m_search.hledej(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    m_search.hledej(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    m_search.hledej(*m_goods, 'C', u"kod"_s, QString(), QString(), QString());
+    EXPECT_EQ(offered, (QStringList{u"Chléb"_s, u"ČAJ"_s, u"K1"_s}));
+    EXPECT_EQ(rowNow(), 1); // closing never moves
+}
+
+TEST_F(SearchTest, FailureOptionsChooseTheMessage)
+{
+    m_search.messageboxHledani = true;
+    EXPECT_FALSE(m_search.find(*m_goods, 'C', u"nazev"_s, u"xyz"_s, A::FromTop));
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().text, u"Nenašel jsem."_s);
+    EXPECT_EQ(m_messages.last().title, u"Upozornění ..."_s);
+    m_search.vypniHlaseni = true;
+    EXPECT_FALSE(m_search.find(*m_goods, 'C', u"nazev"_s, u"xyz"_s, A::FromTop));
+    EXPECT_EQ(m_messages.shown().size(), 1);
+}
+
+// The real dialog, its three directions pressed as a user does.
+struct DialogCase
+{
+    const char *name;
+    const char *button;
+    int start;
+    int expected;
+};
+
+class SearchDialog : public SearchTest, public ::testing::WithParamInterface<DialogCase>
+{};
+
+TEST_P(SearchDialog, ButtonsChooseTheDirection)
+{
+    standOn(GetParam().start);
+    const QString button = QString::fromLatin1(GetParam().button);
+    QString title;
+    QString prompt;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<vx::FmHledej *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        auto *box = dialog->findChild<QLineEdit *>(u"hl_hodn"_s);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, "caj");
+        prompt = box->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    });
+    m_search.bezDiakritiky = true;
+    m_search.hledej(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    EXPECT_EQ(title, u"Hledání podle podmínky"_s);
+    EXPECT_EQ(prompt, u"CAJ"_s); // the default picture turns letters to capitals
+    EXPECT_EQ(rowNow(), GetParam().expected);
+    EXPECT_EQ(m_search.hlhodnota(), u"CAJ"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SearchDialog,
+                         ::testing::Values(DialogCase{"from_top", "hledej", 3, 2},
+                                           DialogCase{"next", "dalsi", 2, 3},
+                                           DialogCase{"backwards", "nahoru", 5, 3},
+                                           DialogCase{"close", "konec", 5, 5}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

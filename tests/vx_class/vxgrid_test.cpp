@@ -1,0 +1,194 @@
+// The framework grid over a cursor, its record pointer, its cells and the column chooser.
+#include "support/tablefixture.h"
+
+#include <vx_class/cmdbutton.h>
+#include <vx_class/fmgrid.h>
+#include <vx_class/frmchild.h>
+#include <vx_class/gridmodel.h>
+#include <vx_class/search.h>
+#include <vx_class/vxgrid.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vx::GridColumn;
+
+namespace {
+
+class Screen : public vx::FrmChild
+{
+public:
+    using FrmChild::FrmChild;
+    void vyber() override { ++picks; }
+    int picks = 0;
+};
+
+class GridTest : public vxtest::TableFixture
+{
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        m_ids = addGoods(
+            {{u"K1"_s, u"chléb"_s, 1000}, {u"K2"_s, u"cibule"_s, 2500}, {u"K3"_s, u"čaj"_s, 0}});
+        m_screen = std::make_unique<Screen>(m_manager);
+        auto *layout = new QVBoxLayout(m_screen.get());
+        m_grid = new vx::VxGrid(u"grdPolozky"_s, m_screen.get());
+        layout->addWidget(m_grid);
+        GridColumn kod{u"Kód"_s, u"kod"_s};
+        kod.cell = GridColumn::Cell::SearchBoxV;
+        GridColumn nazev{u"Název položky"_s, u"nazev"_s};
+        nazev.cell = GridColumn::Cell::SearchBox;
+        nazev.backColor = [](const platform::Record &row) {
+            return row.text(u"kod"_s) == u"K2"_s ? QColor(Qt::yellow) : QColor();
+        };
+        GridColumn mnozstvi{u"Množství"_s, u"mnozstvi"_s};
+        m_grid->setSource(m_goods, {kod, nazev, mnozstvi});
+        m_grid->setSearch(&m_search);
+        m_screen->resize(400, 300);
+        m_screen->show();
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        TableFixture::TearDown();
+    }
+    vxtest::NullManager m_manager{m_dir.path()};
+    std::unique_ptr<Screen> m_screen;
+    vx::VxGrid *m_grid = nullptr;
+    vx::Search m_search;
+    std::vector<std::int64_t> m_ids;
+};
+
+TEST_F(GridTest, RowsFollowTheCursorBothWays)
+{
+    QAbstractItemModelTester tester(m_grid->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(m_grid->model()->rowCount(), 3);
+    EXPECT_EQ(m_grid->model()->headerData(1, Qt::Horizontal).toString(), u"Název položky"_s);
+    EXPECT_EQ(
+        m_grid->model()->data(m_grid->model()->index(1, 1), Qt::BackgroundRole).value<QColor>(),
+        QColor(Qt::yellow));
+    EXPECT_EQ(m_grid->model()->data(m_grid->model()->index(1, 2)).toString(), u"2,500"_s);
+
+    QSignalSpy moved(m_grid, &vx::VxGrid::rowChanged);
+    m_grid->setCurrentIndex(m_grid->model()->index(2, 0));
+    EXPECT_EQ(m_goods->recno(), m_ids[2]);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.at(0).at(1).toInt(), 2);
+
+    // A search moves the cursor; the grid's current row follows.
+    m_search.setScript([](const QString &) {
+        return std::pair{vx::Search::Action::FromTop, u"CIB"_s};
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse,
+                            m_grid->visualRect(m_grid->model()->index(0, 1)).center());
+    QApplication::sendEvent(m_grid->viewport(), &click);
+    EXPECT_EQ(m_goods->recno(), m_ids[1]);
+    EXPECT_EQ(m_grid->currentIndex().row(), 1);
+}
+
+TEST_F(GridTest, EnterOnAPickCellCallsVyberOnceAndMovesOn)
+{
+    m_grid->setFocus();
+    m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    QTest::keyClick(m_grid, Qt::Key_Return);
+    EXPECT_EQ(m_screen->picks, 1);
+    EXPECT_EQ(m_grid->currentIndex().column(), 1);
+    QTest::keyClick(m_grid, Qt::Key_Return); // a plain search cell: no pick
+    EXPECT_EQ(m_screen->picks, 1);
+}
+
+TEST_F(GridTest, ExportTakesTheShownColumnsInTheirShownOrder)
+{
+    m_grid->horizontalHeader()->moveSection(2, 0); // množství, kód, název
+    m_grid->setColumnHidden(1, true);              // název hidden
+    const vx::ExportTable table = m_grid->exportTable(u"Zboží"_s);
+    ASSERT_EQ(table.columns.size(), 2u);
+    EXPECT_EQ(table.columns[0].name, u"mnozstvi"_s);
+    EXPECT_EQ(table.columns[1].name, u"kod"_s);
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[1][0].units, 2500);
+    EXPECT_EQ(table.rows[1][0].scale, 3);
+    EXPECT_EQ(table.rows[2][1].text, u"K3"_s);
+    EXPECT_EQ(m_goods->recno(), m_ids[0]); // the cursor did not move
+}
+
+TEST_F(GridTest, ChooserListsDisplayPositionsAndKeepsOneColumnShown)
+{
+    m_grid->horizontalHeader()->moveSection(2, 0);
+    m_grid->setColumnHidden(0, true);
+    auto chooser = m_grid->buildChooser(*m_session);
+    ASSERT_TRUE(chooser);
+    QStringList rows;
+    for (bool on = (*chooser)->first(); on; on = (*chooser)->next())
+        rows << u"%1 %2 %3"_s.arg((*chooser)->row().logical(u"ZAPNUTO"_s) ? 1 : 0)
+                    .arg((*chooser)->row().text(u"POPIS"_s))
+                    .arg((*chooser)->row().integer(u"SLOUPEC"_s));
+    EXPECT_EQ(rows, (QStringList{u"1 Množství 3"_s, u"0 Kód 1"_s, u"1 Název položky 2"_s}));
+    EXPECT_EQ(m_session->currentAlias(), u"ZKZBOZI"_s);
+
+    // Everything unticked: the first listed column stays shown.
+    for (bool on = (*chooser)->first(); on; on = (*chooser)->next()) {
+        (*chooser)->edit();
+        (*chooser)->buffer().setLogical(u"ZAPNUTO"_s, false);
+        ASSERT_TRUE((*chooser)->save());
+    }
+    m_grid->applyChooser(*m_session);
+    EXPECT_FALSE(m_grid->isColumnHidden(2));
+    EXPECT_TRUE(m_grid->isColumnHidden(0));
+    EXPECT_TRUE(m_grid->isColumnHidden(1));
+}
+
+TEST_F(GridTest, ChooserDialogConfirmsOnlyWithItsSaveButton)
+{
+    m_grid->setColumnHidden(1, true);
+    ASSERT_TRUE(m_grid->buildChooser(*m_session));
+    for (bool save : {false, true}) {
+        vx::FmGrid dialog(*m_session);
+        EXPECT_EQ(dialog.windowTitle(), u"Nastavení mřížky"_s);
+        dialog.show();
+        // Tick-all, then the save button or the close box.
+        QTest::mouseClick(dialog.tickAllButton(), Qt::LeftButton);
+        if (save)
+            QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        else
+            dialog.close();
+        EXPECT_EQ(dialog.llVyber(), save);
+    }
+    platform::Cursor *chooser = m_session->cursor(u"VX_GRID"_s);
+    int ticked = 0;
+    for (bool on = chooser->first(); on; on = chooser->next())
+        ticked += chooser->row().logical(u"ZAPNUTO"_s) ? 1 : 0;
+    EXPECT_EQ(ticked, 3);
+    m_grid->applyChooser(*m_session);
+    EXPECT_FALSE(m_grid->isColumnHidden(1));
+}
+
+TEST_F(GridTest, ChooserTickBoxesToggleByClickAndSpaceButNotEnter)
+{
+    ASSERT_TRUE(m_grid->buildChooser(*m_session));
+    vx::FmGrid dialog(*m_session);
+    dialog.show();
+    vx::VxGrid *grid = dialog.grid();
+    const QModelIndex first = grid->model()->index(0, 0);
+    EXPECT_EQ(grid->model()->data(first, Qt::CheckStateRole).toInt(), Qt::Checked);
+    grid->setFocus();
+    grid->setCurrentIndex(first);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 0), Qt::CheckStateRole).toInt(),
+              Qt::Checked);
+    EXPECT_TRUE(dialog.isVisible()); // Enter pressed no default button either
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 0), Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+} // namespace
