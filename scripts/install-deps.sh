@@ -7,7 +7,7 @@ packages=(
     libsqlite3-dev libzip-dev libcurl4-openssl-dev libicu-dev libgcab-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth poppler-utils python3-xlrd
-    fonts-dejavu-core
+    fonts-dejavu-core xdg-utils libreoffice-writer-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

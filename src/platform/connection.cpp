@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+static constexpr qsizetype MaxIdleStatements = 256;
+
 // Magic numbers of the network file systems (linux/magic.h and the cifs/smb sources).
 static constexpr long NfsMagic = 0x6969;
 static constexpr long SmbMagic = 0x517B;
@@ -91,6 +93,9 @@ Result<std::unique_ptr<Connection>> Connection::open(const QString &path, bool c
     if (rc != SQLITE_OK)
         return connection->lastError(path);
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that matches no column must be an error, not a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // Reading the schema proves the file is a database before anything is written to it.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
         != SQLITE_OK)
@@ -124,11 +129,17 @@ void Connection::updateHook(void *self, int, const char *db, const char *table, 
 {
     if (qstrcmp(db, "temp") == 0)
         return;
-    static_cast<Connection *>(self)->m_changed.insert(QString::fromUtf8(table).toUpper());
+    auto *connection = static_cast<Connection *>(self);
+    // Called for every changed row: skip the conversion while the same table goes on changing.
+    if (connection->m_lastChanged == table && !connection->m_changed.isEmpty())
+        return;
+    connection->m_lastChanged = table;
+    connection->m_changed.insert(QString::fromUtf8(table).toUpper());
 }
 
 QSet<QString> Connection::takeChangedTables()
 {
+    m_lastChanged.clear();
     return std::exchange(m_changed, {});
 }
 
@@ -159,6 +170,11 @@ Query Connection::prepare(const QString &sql)
 void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt)
 {
     sqlite3_reset(stmt);
+    // Statements of changing text (conditions built by screens) must not pile up.
+    if (m_idle.size() >= MaxIdleStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
     sqlite3_clear_bindings(stmt);
     m_idle.insert(sql, stmt);
 }

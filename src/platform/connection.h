@@ -4,6 +4,7 @@
 #include "query.h"
 #include "result.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -60,7 +61,11 @@ public:
 
     /// Tables of the main and attached schemas changed since the last call (TEMP excluded).
     QSet<QString> takeChangedTables();
-    void clearChangedTables() { m_changed.clear(); }
+    void clearChangedTables()
+    {
+        m_changed.clear();
+        m_lastChanged.clear();
+    }
     bool inTransaction() const;
 
 private:
@@ -75,6 +80,7 @@ private:
     sqlite3 *m_db = nullptr;
     QMultiHash<QString, sqlite3_stmt *> m_idle; // prepared statements ready for reuse
     QSet<QString> m_changed;
+    QByteArray m_lastChanged; // the table of the last change, as SQLite names it
 };
 
 } // namespace platform

@@ -12,6 +12,40 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+// Kinds of the statements a cursor keeps prepared; seeks add twice the key length and the mode.
+enum StatementKind {
+    KindFirst,
+    KindLast,
+    KindNext,
+    KindPrev,
+    KindById,
+    KindCount,
+    KindInsert,
+    KindUpdate,
+    KindDelete,
+    KindInsertNewId,
+    KindSeek
+};
+
+// Ends the use of a kept statement: a statement left on a row would hold its read snapshot
+// open, so the cursor would stop seeing what other sessions commit.
+struct Held
+{
+    explicit Held(Query &q)
+        : query(q)
+    {}
+    ~Held() { query.finish(); }
+    Query &query;
+};
+
+Query &Cursor::statement(int kind, const QString &sql) const
+{
+    auto it = m_statements.find(kind);
+    if (it == m_statements.end())
+        it = m_statements.emplace(kind, m_session.connection().prepare(sql)).first;
+    return it->second;
+}
+
 Cursor::Cursor(DataSession &session,
                QString alias,
                QString table,
@@ -61,6 +95,7 @@ QString Cursor::selectList() const
 // so every row has a unique key and keyed moves never skip or repeat a row.
 void Cursor::rebuild()
 {
+    m_statements.clear();
     const QString select = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName;
     const QString where = m_filter.isEmpty() ? QString() : u'(' + m_filter + u')';
     QStringList keys;
@@ -111,30 +146,41 @@ void Cursor::rebuild()
     m_sqlDelete = u"DELETE FROM "_s + m_sqlName + u" WHERE rowid = ?"_s;
 }
 
-Record Cursor::readRow(const Query &query) const
+void Cursor::fill(Record &row, const Query &query) const
 {
-    Record row(m_fields);
+    if (row.fields() != m_fields)
+        row = Record(m_fields);
     row.setRowid(query.value(0).toLongLong());
     const int n = row.count();
     for (int i = 0; i < n; ++i) {
         QVariant v = query.value(i + 1);
-        if (v.isValid())
-            row.setRaw(i, v);
+        row.setRaw(i, v.isValid() ? std::move(v) : Record::emptyValue(row.field(i)));
     }
+}
+
+Record Cursor::readRow(const Query &query) const
+{
+    Record row(m_fields);
+    fill(row, query);
     return row;
 }
 
-QVariantList Cursor::keyOf(const Record &row) const
+void Cursor::appendKey(Values &values, const Record &row) const
 {
-    QVariantList key;
     for (const OrderColumn &c : m_order)
-        key << row.raw(c.field);
-    key << QVariant::fromValue<qint64>(row.rowid());
-    return key;
+        values.append(row.raw(c.field));
+    values.append(QVariant::fromValue<qint64>(row.rowid()));
+}
+
+Cursor::Values Cursor::withFilter() const
+{
+    Values values;
+    values.append(m_filterValues.constData(), m_filterValues.size());
+    return values;
 }
 
 // Runs a statement expected to give at most one row and stands on it.
-bool Cursor::readOne(Query &query, const QVariantList &values)
+bool Cursor::readOne(Query &query, std::span<const QVariant> values)
 {
     if (!query.isValid())
         throw StorageError(query.error());
@@ -145,7 +191,7 @@ bool Cursor::readOne(Query &query, const QVariantList &values)
         throw StorageError(row.error());
     if (!*row)
         return false;
-    m_row = readRow(query);
+    fill(m_row, query);
     m_eof = false;
     return true;
 }
@@ -198,8 +244,11 @@ Result<void> Cursor::setFilter(const QString &condition, const QVariantList &val
     m_filterValues = condition.trimmed().isEmpty() ? QVariantList() : values;
     rebuild();
     // Prove the condition before it is used for moving.
-    Query probe = m_session.connection().prepare(m_sqlCount);
-    auto done = probe.isValid() ? probe.exec(m_filterValues) : Result<void>(probe.error());
+    const Result<void> done = [this] {
+        Held holdProbe(statement(KindCount, m_sqlCount));
+        Query &probe = holdProbe.query;
+        return probe.isValid() ? probe.exec(m_filterValues) : Result<void>(probe.error());
+    }();
     if (!done) {
         m_filter = old;
         m_filterValues = oldValues;
@@ -213,9 +262,10 @@ Result<void> Cursor::setFilter(const QString &condition, const QVariantList &val
 bool Cursor::first()
 {
     m_bof = false;
-    Query q = m_session.connection().prepare(m_sqlFirst);
-    QVariantList values = m_filterValues;
-    values << 1;
+    Held holdQ(statement(KindFirst, m_sqlFirst));
+    Query &q = holdQ.query;
+    Values values = withFilter();
+    values.append(1);
     if (readOne(q, values))
         return true;
     m_eof = true;
@@ -227,8 +277,9 @@ bool Cursor::first()
 bool Cursor::last()
 {
     m_bof = false;
-    Query q = m_session.connection().prepare(m_sqlLast);
-    if (readOne(q, m_filterValues))
+    Held holdQ(statement(KindLast, m_sqlLast));
+    Query &q = holdQ.query;
+    if (readOne(q, std::span<const QVariant>(m_filterValues.constData(), m_filterValues.size())))
         return true;
     m_eof = true;
     m_bof = true;
@@ -241,9 +292,11 @@ bool Cursor::next()
     if (m_eof)
         return false;
     m_bof = false;
-    Query q = m_session.connection().prepare(m_sqlNext);
-    QVariantList values = m_filterValues;
-    values << keyOf(m_row) << 1;
+    Held holdQ(statement(KindNext, m_sqlNext));
+    Query &q = holdQ.query;
+    Values values = withFilter();
+    appendKey(values, m_row);
+    values.append(1);
     if (readOne(q, values))
         return true;
     m_eof = true;
@@ -255,9 +308,10 @@ bool Cursor::prev()
 {
     if (m_eof)
         return last();
-    Query q = m_session.connection().prepare(m_sqlPrev);
-    QVariantList values = m_filterValues;
-    values << keyOf(m_row);
+    Held holdQ(statement(KindPrev, m_sqlPrev));
+    Query &q = holdQ.query;
+    Values values = withFilter();
+    appendKey(values, m_row);
     const Record here = m_row;
     if (readOne(q, values)) {
         m_bof = false;
@@ -284,8 +338,10 @@ bool Cursor::skip(int count)
 bool Cursor::goTo(std::int64_t rowid)
 {
     m_bof = false;
-    Query q = m_session.connection().prepare(m_sqlById);
-    if (readOne(q, {QVariant::fromValue<qint64>(rowid)}))
+    Held holdQ(statement(KindById, m_sqlById));
+    Query &q = holdQ.query;
+    const QVariant id = QVariant::fromValue<qint64>(rowid);
+    if (readOne(q, std::span<const QVariant>(&id, 1)))
         return true;
     m_eof = true;
     m_row = Record(m_fields);
@@ -305,30 +361,41 @@ Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
         return makeError(ErrorCode::Invalid, u"Kurzor %1 nemá pořadí pro hledání."_s.arg(m_alias));
     if (key.isEmpty() || size_t(key.size()) > m_order.size())
         return makeError(ErrorCode::Invalid, u"Klíč pro hledání v %1 nesedí."_s.arg(m_alias));
-    QStringList columns;
-    QStringList marks;
-    QVariantList values = m_filterValues;
+    Values values = withFilter();
     for (qsizetype i = 0; i < key.size(); ++i) {
-        const OrderColumn &c = m_order[size_t(i)];
-        columns << c.sql;
-        marks << u"?"_s;
-        QVariant v = key[i];
-        if (v.typeId() == QMetaType::QString && (*m_fields)[size_t(c.field)].type == 'C') {
-            QString text = v.toString();
-            while (text.endsWith(u' '))
-                text.chop(1);
-            v = text;
+        const QVariant &v = key[i];
+        if (v.typeId() == QMetaType::QString
+            && (*m_fields)[size_t(m_order[size_t(i)].field)].type == 'C') {
+            // C fields are stored without trailing blanks; a padded key finds them too.
+            const QString &text = *static_cast<const QString *>(v.constData());
+            qsizetype end = text.size();
+            while (end > 0 && text.at(end - 1) == u' ')
+                --end;
+            values.append(end == text.size() ? v : QVariant(text.left(end)));
+        } else {
+            values.append(v);
         }
-        values << v;
     }
-    const QString lhs = u'(' + columns.join(u", "_s) + u')';
-    const QString rhs = u'(' + marks.join(u", "_s) + u')';
-    const QString op = mode == SeekMode::Exact ? u" = "_s : (m_descending ? u" <= "_s : u" >= "_s);
-    QString sql = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName + u" WHERE "_s;
-    if (!m_filter.isEmpty())
-        sql += u'(' + m_filter + u") AND "_s;
-    sql += lhs + op + rhs + u" ORDER BY "_s + m_sqlPage + u" LIMIT 1"_s;
-    Query q = m_session.connection().prepare(sql);
+    const int kind = KindSeek + 2 * int(key.size()) + (mode == SeekMode::Exact ? 0 : 1);
+    auto it = m_statements.find(kind);
+    if (it == m_statements.end()) {
+        QStringList columns;
+        QStringList marks;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            columns << m_order[size_t(i)].sql;
+            marks << u"?"_s;
+        }
+        const QString op
+            = mode == SeekMode::Exact ? u" = "_s : (m_descending ? u" <= "_s : u" >= "_s);
+        QString sql = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName + u" WHERE "_s;
+        if (!m_filter.isEmpty())
+            sql += u'(' + m_filter + u") AND "_s;
+        sql += u'(' + columns.join(u", "_s) + u')' + op + u'(' + marks.join(u", "_s) + u')'
+               + u" ORDER BY "_s + m_sqlPage + u" LIMIT 1"_s;
+        it = m_statements.emplace(kind, m_session.connection().prepare(sql)).first;
+    }
+    Held holdQ(it->second);
+    Query &q = holdQ.query;
     if (!q.isValid())
         return q.error();
     m_bof = false;
@@ -361,14 +428,15 @@ Result<bool> Cursor::locate(const QString &condition, const QVariantList &values
         m_row = Record(m_fields);
         return false;
     }
-    m_row = readRow(q);
+    fill(m_row, q);
     m_eof = false;
     return true;
 }
 
 std::int64_t Cursor::count() const
 {
-    Query q = m_session.connection().prepare(m_sqlCount);
+    Held holdQ(statement(KindCount, m_sqlCount));
+    Query &q = holdQ.query;
     if (!q.isValid())
         throw StorageError(q.error());
     if (auto r = q.exec(m_filterValues); !r)
@@ -381,11 +449,12 @@ QList<Record> Cursor::page(const Record *after, int count) const
     QList<Record> rows;
     if (count <= 0)
         return rows;
-    Query q = m_session.connection().prepare(after ? m_sqlNext : m_sqlFirst);
-    QVariantList values = m_filterValues;
+    Held holdQ(after ? statement(KindNext, m_sqlNext) : statement(KindFirst, m_sqlFirst));
+    Query &q = holdQ.query;
+    Values values = withFilter();
     if (after)
-        values << keyOf(*after);
-    values << count;
+        appendKey(values, *after);
+    values.append(count);
     if (!q.isValid())
         throw StorageError(q.error());
     if (auto r = q.exec(values); !r)
@@ -451,7 +520,8 @@ Result<void> Cursor::save()
         rowid = inserted.value();
     } else {
         // The stored row must still be the one the edit started from.
-        Query q = m_session.connection().prepare(m_sqlById);
+        Held holdQ(statement(KindById, m_sqlById));
+        Query &q = holdQ.query;
         if (auto r = q.exec({QVariant::fromValue<qint64>(rowid)}); !r)
             return r;
         auto found = q.next();
@@ -478,16 +548,32 @@ Result<std::int64_t> Cursor::insert(const Record &record)
     Q_ASSERT(record.count() == int(m_fields->size()));
     if (record.count() != int(m_fields->size()))
         return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
-    QVariantList values;
-    values.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        values << record.raw(i);
-    if (m_hasId && values[0].toLongLong() == 0)
-        values[0] = QVariant(); // NULL: AUTOINCREMENT gives the next id
-    Query q = m_session.connection().prepare(m_sqlInsert);
+    const QList<QVariant> &raw = record.rawValues();
+    std::span<const QVariant> values(raw.constData(), size_t(raw.size()));
+    const bool newId = m_hasId && raw[0].toLongLong() == 0;
+    // Without an id the statement leaves the column out, so AUTOINCREMENT gives the next one.
+    auto it = m_statements.find(newId ? KindInsertNewId : KindInsert);
+    if (it == m_statements.end()) {
+        QString sql = m_sqlInsert;
+        if (newId) {
+            QStringList columns;
+            QStringList marks;
+            for (size_t i = 1; i < m_fields->size(); ++i) {
+                columns << TableBuilder::quote((*m_fields)[i].name);
+                marks << u"?"_s;
+            }
+            sql = u"INSERT INTO "_s + m_sqlName + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                  + marks.join(u", "_s) + u')';
+        }
+        it = m_statements
+                 .emplace(newId ? KindInsertNewId : KindInsert, m_session.connection().prepare(sql))
+                 .first;
+    }
+    Held holdQ(it->second);
+    Query &q = holdQ.query;
     if (!q.isValid())
         return q.error();
-    if (auto r = q.exec(values); !r)
+    if (auto r = q.exec(newId ? values.subspan(1) : values); !r)
         return r.error();
     const std::int64_t rowid = q.lastInsertId();
     m_session.afterWrite();
@@ -500,18 +586,25 @@ Result<void> Cursor::update(const Record &record)
         return r;
     if (record.count() != int(m_fields->size()))
         return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
-    QVariantList values;
-    values.reserve(record.count() + 1);
-    for (int i = 0; i < record.count(); ++i)
-        values << record.raw(i);
-    if (m_hasId && values[0].toLongLong() == 0)
-        values[0] = QVariant::fromValue<qint64>(record.rowid());
-    values << QVariant::fromValue<qint64>(record.rowid());
-    Query q = m_session.connection().prepare(m_sqlUpdate);
+    const QVariant rowid = QVariant::fromValue<qint64>(record.rowid());
+    const QList<QVariant> &raw = record.rawValues();
+    Held holdQ(statement(KindUpdate, m_sqlUpdate));
+    Query &q = holdQ.query;
     if (!q.isValid())
         return q.error();
-    if (auto r = q.exec(values); !r)
-        return r;
+    Result<void> done;
+    if (m_hasId && raw[0].toLongLong() != record.rowid()) {
+        // The id is the record number: it is never changed by writing the row back.
+        QList<QVariant> values = raw;
+        values[0] = rowid;
+        done = q.exec(std::span<const QVariant>(values.constData(), size_t(values.size())),
+                      std::span<const QVariant>(&rowid, 1));
+    } else {
+        done = q.exec(std::span<const QVariant>(raw.constData(), size_t(raw.size())),
+                      std::span<const QVariant>(&rowid, 1));
+    }
+    if (!done)
+        return done;
     const int changed = q.changes();
     m_session.afterWrite();
     if (changed == 0)
@@ -524,7 +617,8 @@ Result<void> Cursor::remove(std::int64_t rowid)
 {
     if (auto r = checkWritable(); !r)
         return r;
-    Query q = m_session.connection().prepare(m_sqlDelete);
+    Held holdQ(statement(KindDelete, m_sqlDelete));
+    Query &q = holdQ.query;
     if (!q.isValid())
         return q.error();
     if (auto r = q.exec({QVariant::fromValue<qint64>(rowid)}); !r)
@@ -545,9 +639,11 @@ Result<void> Cursor::removeCurrent()
     if (auto r = remove(gone.rowid()); !r)
         return r;
     // The key of the removed row still finds the row that followed it.
-    Query q = m_session.connection().prepare(m_sqlNext);
-    QVariantList values = m_filterValues;
-    values << keyOf(gone) << 1;
+    Held holdQ(statement(KindNext, m_sqlNext));
+    Query &q = holdQ.query;
+    Values values = withFilter();
+    appendKey(values, gone);
+    values.append(1);
     if (!readOne(q, values)) {
         m_eof = true;
         m_row = Record(m_fields);

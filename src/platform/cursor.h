@@ -9,10 +9,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariantList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -141,11 +144,15 @@ private:
         int field;   // index in m_fields, -1 for rowid
     };
     void rebuild();
-    bool readOne(Query &query, const QVariantList &values);
-    QVariantList keyOf(const Record &row) const;
+    using Values = QVarLengthArray<QVariant, 12>; // bound values without a heap allocation
+    bool readOne(Query &query, std::span<const QVariant> values);
+    void appendKey(Values &values, const Record &row) const;
+    Values withFilter() const;
     Result<void> checkWritable() const;
     Record readRow(const Query &query) const;
     QString selectList() const;
+    Query &statement(int kind, const QString &sql) const;
+    void fill(Record &row, const Query &query) const;
 
     DataSession &m_session;
     QString m_alias;
@@ -166,6 +173,7 @@ private:
     QString m_sqlFirst, m_sqlLast, m_sqlNext, m_sqlPrev, m_sqlById, m_sqlCount, m_sqlPage;
     QString m_sqlInsert, m_sqlUpdate, m_sqlDelete;
 
+    mutable std::map<int, Query> m_statements; // prepared once per order and filter
     Record m_row;
     bool m_eof = true;
     bool m_bof = false;

@@ -117,7 +117,7 @@ bool CursorModel::canFetchMore(const QModelIndex &parent) const
 
 void CursorModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd)
+    if (parent.isValid() || m_atEnd || m_resetting)
         return;
     QList<Record> page = m_cursor.page(m_rows.isEmpty() ? nullptr : &m_rows.last(), PageSize);
     m_atEnd = page.size() < PageSize;
@@ -133,7 +133,11 @@ void CursorModel::requery()
     beginResetModel();
     m_rows = m_cursor.page(nullptr, PageSize);
     m_atEnd = m_rows.size() < PageSize;
+    // Slots of modelReset (a tester, a view) may ask for more rows before every observer
+    // has seen the reset end; they ask again later.
+    m_resetting = true;
     endResetModel();
+    m_resetting = false;
 }
 
 const Record &CursorModel::record(int row) const

@@ -57,6 +57,7 @@ private:
     QStringList m_headers;
     QList<Record> m_rows;
     bool m_atEnd = false;
+    bool m_resetting = false; // inside endResetModel: observers may not insert yet
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "connection.h"
 #include "cursor.h"
+#include "storageerror.h"
 #include "tablebuilder.h"
 #include "transaction.h"
 
@@ -223,9 +224,24 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
         fresh->schema = u"main"_s;
         if (!where.path.isEmpty()) {
             fresh->schema = where.table;
-            if (auto r = m_connection->attach(where.path, where.table, false); !r) {
-                m_locks.unlock(base, 1, presence);
-                return fail(r.error());
+            // A file left attached by a close inside a unit of work may be another one.
+            const auto kept = m_attached.constFind(where.table);
+            if (kept != m_attached.constEnd() && kept.value() != where.path) {
+                if (!m_units.empty() || !m_connection->detach(where.table)) {
+                    m_locks.unlock(base, 1, presence);
+                    return fail(makeError(
+                        ErrorCode::Locked,
+                        u"Tabulku %1 nelze nyní otevřít z jiného souboru."_s.arg(where.table),
+                        EBUSY));
+                }
+                m_attached.remove(where.table);
+            }
+            if (!m_attached.contains(where.table)) {
+                if (auto r = m_connection->attach(where.path, where.table, false); !r) {
+                    m_locks.unlock(base, 1, presence);
+                    return fail(r.error());
+                }
+                m_attached.insert(where.table, where.path);
             }
             fresh->attached = true;
         }
@@ -237,7 +253,19 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
     auto fields = std::make_shared<std::vector<FieldDef>>();
     std::vector<TagDef> tags;
     bool hasId = false;
+    bool readAsStored = !def;
     if (def) {
+        // A table of an older structure opens as stored, as the old run time did: the login,
+        // the basic menu form and the structure repair look at its fields to repair it.
+        Query columns = m_connection->prepare(u"SELECT name FROM pragma_table_info(?, ?)"_s);
+        QStringList stored;
+        if (columns.exec({use->stored, use->schema}))
+            while (nextRow(columns))
+                stored << columns.value(0).toString().toLower();
+        for (const FieldDef &f : def->fields)
+            readAsStored = readAsStored || !stored.contains(f.name.toLower());
+    }
+    if (!readAsStored) {
         *fields = def->fields;
         tags = def->tags;
         hasId = def->hasId;
@@ -245,8 +273,8 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
         Query info = m_connection->prepare(u"SELECT name, type, pk FROM pragma_table_info(?, ?)"_s);
         if (auto r = info.exec({use->stored, use->schema}); !r) {
             m_locks.unlock(base, 1, presence);
-            if (fresh && fresh->attached)
-                (void)m_connection->detach(fresh->schema);
+            if (fresh && fresh->attached && m_units.empty() && m_connection->detach(fresh->schema))
+                m_attached.remove(fresh->schema);
             return fail(r.error());
         }
         while (nextRow(info)) {
@@ -269,7 +297,13 @@ Result<Cursor *> DataSession::use(const QString &alias, const QString &file, Ope
     auto entry = std::make_unique<Alias>(Alias{key, where.table, mode, false, std::move(cursor)});
     m_aliases.emplace(key, std::move(entry));
     m_current = key;
-    result->first();
+    try {
+        result->first();
+    } catch (const StorageError &e) {
+        // The stored table does not match its definition (or cannot be read): not opened.
+        close(key);
+        return fail(e.error());
+    }
     return result;
 }
 
@@ -316,12 +350,9 @@ void DataSession::releaseTable(const QString &table)
     if (--use.aliases > 0)
         return;
     m_locks.unlockRange(use.base + 1, LockFile::RangeSize - 1);
-    if (use.attached && m_units.empty()) {
-        if (!m_connection->detach(use.schema)) {
-            // Still in use by a statement: keep the attachment, forget the table.
-            qWarning("DataSession: %s stays attached", qPrintable(use.schema));
-        }
-    }
+    // Inside a unit of work the file stays attached (DETACH would fail) until a later close.
+    if (use.attached && m_units.empty() && m_connection->detach(use.schema))
+        m_attached.remove(use.schema);
     m_tables.erase(it);
 }
 
@@ -621,17 +652,16 @@ Result<void> DataSession::createTable(const TableDef &def)
     return done;
 }
 
-// Where `table` keeps its AUTOINCREMENT counter: the container, or its attached file.
-static QString sequenceSchema(const QString &table, const QString &attached)
+// Where a table keeps its AUTOINCREMENT counter: the container, or its attached file.
+static QString sequenceSchema(const QString &attached)
 {
-    Q_UNUSED(table);
     return attached.isEmpty() ? u"main"_s : attached;
 }
 
 Result<std::int64_t> DataSession::nextId(const QString &table)
 {
     const TableUse *use = tableUse(table);
-    const QString schema = sequenceSchema(table, use && use->attached ? use->schema : QString());
+    const QString schema = sequenceSchema(use && use->attached ? use->schema : QString());
     const QString quoted = TableBuilder::quote(schema);
     Query has = m_connection->prepare(
         u"SELECT sql FROM "_s + quoted
@@ -659,8 +689,8 @@ Result<void> DataSession::setNextId(const QString &table, std::int64_t next)
     if (!current)
         return current.error();
     const TableUse *use = tableUse(table);
-    const QString quoted = TableBuilder::quote(
-        sequenceSchema(table, use && use->attached ? use->schema : QString()));
+    const QString quoted
+        = TableBuilder::quote(sequenceSchema(use && use->attached ? use->schema : QString()));
     Query name = m_connection->prepare(
         u"SELECT name FROM "_s + quoted
         + u".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s);

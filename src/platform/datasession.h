@@ -6,6 +6,7 @@
 #include "result.h"
 #include "tabledef.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -72,7 +73,8 @@ public:
     /// carries the SQLite or OS error (native, text), the current alias is empty (no work area)
     /// and nothing stays open or locked: NotFound (no such table or file), Locked (held by
     /// another session: exclusively, or open at all when exclusive is asked; or already open in
-    /// this session without an Again mode), Invalid (bad alias or file name), Storage.
+    /// this session without an Again mode), Invalid (bad alias or file name), Storage (also when
+    /// the stored table lacks a field of its definition).
     Result<Cursor *> use(const QString &alias, const QString &file, OpenMode mode);
     /// The cursor of an open alias (case-insensitive), nullptr when it is not open.
     Cursor *cursor(const QString &alias) const;
@@ -142,8 +144,10 @@ public:
     void unlockAll();
 
 signals:
-    /// Emitted after a COMMIT (or a write outside any unit of work) with the names of the
-    /// container and free tables it changed, in upper case. Never for rolled-back work.
+    /// Emitted after a COMMIT with the names of the container and free tables it changed, in
+    /// upper case; also after a cursor write or exec() outside any unit of work. Changes made
+    /// through query() outside a unit are reported with the next emission. Never for
+    /// rolled-back work; TEMP tables are not listed.
     void committed(const QStringList &tables);
 
 private:
@@ -171,6 +175,7 @@ private:
     LockFile m_locks;
     std::map<QString, std::unique_ptr<Alias>> m_aliases;   // by upper-case alias
     std::map<QString, std::unique_ptr<TableUse>> m_tables; // by upper-case table name
+    QHash<QString, QString> m_attached; // attached schema -> file, may outlive its aliases
     QString m_current;
     int m_txDepth = 0;             // open units of work
     std::vector<unsigned> m_units; // ids of the open units, outermost first

@@ -54,7 +54,12 @@ Query::~Query()
 
 static int bindValue(sqlite3_stmt *stmt, int position, const QVariant &value)
 {
-    switch (value.typeId()) {
+    // The stored forms first, read without QVariant's conversions.
+    const int type = value.typeId();
+    if (type == QMetaType::LongLong)
+        return sqlite3_bind_int64(
+            stmt, position, *static_cast<const qlonglong *>(value.constData()));
+    switch (type) {
     case QMetaType::UnknownType:
         return sqlite3_bind_null(stmt, position);
     case QMetaType::Bool:
@@ -93,15 +98,26 @@ static int bindValue(sqlite3_stmt *stmt, int position, const QVariant &value)
         return sqlite3_bind_blob(
             stmt, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
+    case QMetaType::QString: {
+        // UTF-8 from Qt's encoder: the database is UTF-8, so SQLite need not translate.
+        const QByteArray text = static_cast<const QString *>(value.constData())->toUtf8();
+        return sqlite3_bind_text(
+            stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
     default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(
-            stmt, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(
+            stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     }
 }
 
 Result<void> Query::exec(const QVariantList &values)
+{
+    return exec(std::span<const QVariant>(values.constData(), size_t(values.size())));
+}
+
+Result<void> Query::exec(std::span<const QVariant> values, std::span<const QVariant> tail)
 {
     if (!m_stmt)
         return m_error;
@@ -109,16 +125,20 @@ Result<void> Query::exec(const QVariantList &values)
     m_hasRow = false;
     m_started = false;
     const int parameters = sqlite3_bind_parameter_count(m_stmt);
-    if (values.size() != parameters) {
-        m_error = makeError(
-            ErrorCode::Invalid,
-            u"%1 hodnot pro %2 parametrů: %3"_s.arg(values.size()).arg(parameters).arg(m_sql));
+    const int given = int(values.size() + tail.size());
+    if (given != parameters) {
+        m_error
+            = makeError(ErrorCode::Invalid,
+                        u"%1 hodnot pro %2 parametrů: %3"_s.arg(given).arg(parameters).arg(m_sql));
         return m_error;
     }
-    for (int i = 0; i < parameters; ++i) {
-        if (bindValue(m_stmt, i + 1, values[i]) != SQLITE_OK) {
-            m_error = m_connection->lastError(m_sql);
-            return m_error;
+    int position = 0;
+    for (const auto &run : {values, tail}) {
+        for (const QVariant &value : run) {
+            if (bindValue(m_stmt, ++position, value) != SQLITE_OK) {
+                m_error = m_connection->lastError(m_sql);
+                return m_error;
+            }
         }
     }
     auto first = step();
@@ -162,6 +182,14 @@ Result<bool> Query::next()
     return step();
 }
 
+void Query::finish()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_hasRow = false;
+    m_started = false;
+}
+
 int Query::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
@@ -182,9 +210,9 @@ QVariant Query::value(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(m_stmt, column);
     case SQLITE_TEXT: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column));
-        const int bytes = sqlite3_column_bytes16(m_stmt, column);
-        return QString(text, bytes / 2);
+        // The stored UTF-8 read through Qt's decoder: faster than SQLite's UTF-16 copy.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <span>
 
 struct sqlite3_stmt;
 
@@ -39,8 +40,13 @@ public:
     /// statement to its first row. Use next() to read rows. Fails with Storage, Locked (busy
     /// after the busy timeout) or Duplicate (unique constraint), with the SQLite error number.
     Result<void> exec(const QVariantList &values = {});
+    /// Same, binding `values` and then `tail` (as for "... WHERE rowid = ?").
+    Result<void> exec(std::span<const QVariant> values, std::span<const QVariant> tail = {});
     /// Moves to the next row: true on a row, false after the last one.
     Result<bool> next();
+    /// Ends reading (resets the statement, keeping it prepared): a statement left on a row
+    /// keeps its read snapshot, so call this when a kept Query is done before the next exec().
+    void finish();
 
     int columnCount() const;
     QString columnName(int column) const;

@@ -47,6 +47,8 @@ public:
     const QVariant &raw(int index) const { return m_values[index]; }
     const QVariant &raw(const QString &fieldName) const;
     void setRaw(int index, const QVariant &value) { m_values[index] = value; }
+    /// Every stored value in field order.
+    const QList<QVariant> &rawValues() const { return m_values; }
     void setRaw(const QString &fieldName, const QVariant &value);
 
     QString text(int index) const;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -51,18 +52,18 @@ Tlbhlavni::Tlbhlavni(FrmAdmin &manager, QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     toggleViewAction()->setEnabled(false);
 
-    for (const AppButton &spec : AppButtons) {
-        QToolButton *button = addButton(QString::fromUtf8(spec.name),
-                                        QString::fromUtf8(spec.text),
-                                        QString::fromUtf8(spec.toolTip),
+    for (const AppButton &entry : AppButtons) {
+        QToolButton *button = addButton(QString::fromUtf8(entry.name),
+                                        QString::fromUtf8(entry.text),
+                                        QString::fromUtf8(entry.toolTip),
                                         QString(),
                                         QStyle::SP_FileIcon);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         // Rights are read once, when the toolbar is made.
-        button->setEnabled(m_manager.right(spec.right) >= 2);
-        const QString screen = QString::fromUtf8(spec.screen);
-        const QString caption = QString::fromUtf8(spec.caption);
-        const int direction = spec.direction;
+        button->setEnabled(m_manager.right(entry.right) >= 2);
+        const QString screen = QString::fromUtf8(entry.screen);
+        const QString caption = QString::fromUtf8(entry.caption);
+        const int direction = entry.direction;
         connect(button, &QToolButton::clicked, this, [this, screen, caption, direction] {
             if (refusesForModal() || !m_opener)
                 return;
@@ -79,6 +80,7 @@ Tlbhlavni::Tlbhlavni(FrmAdmin &manager, QWidget *parent)
     m_combo->setEnabled(false);
     addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, &Tlbhlavni::pickWindow);
+    m_combo->installEventFilter(this);
     addSeparator();
 
     QToolButton *close = addButton(u"cmdCloseActive"_s,
@@ -103,6 +105,18 @@ Tlbhlavni::Tlbhlavni(FrmAdmin &manager, QWidget *parent)
     addButton(
         u"cmdHelp"_s, QString(), u"Nápověda"_s, u"help-contents"_s, QStyle::SP_DialogHelpButton);
     refresh();
+}
+
+bool Tlbhlavni::eventFilter(QObject *watched, QEvent *event)
+{
+    // Typed keys do not pick entries of the window list; only choosing with the mouse (or
+    // opening the list) does. Tab still moves on.
+    if (watched == m_combo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return true;
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QToolButton *Tlbhlavni::addButton(const QString &name,

@@ -31,6 +31,9 @@ public:
     QComboBox *combo1() const { return m_combo; }
     QToolButton *button(const QString &name) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QToolButton *addButton(const QString &name,
                            const QString &text,

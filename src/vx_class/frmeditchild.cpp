@@ -278,9 +278,13 @@ void FrmEditChild::keepEdits(platform::Cursor &cursor,
             if (mine.raw(i) != original.raw(i))
                 cursor.buffer().setRaw(i, mine.raw(i));
     } else {
+        // The row is gone (or was never stored): the edits wait in a new row, which gets an
+        // id of its own if it is saved; ids of deleted rows are never used again.
         cursor.append();
         for (int i = 0; i < mine.count(); ++i)
             cursor.buffer().setRaw(i, mine.raw(i));
+        if (const int id = mine.indexOf(u"id"_s); id >= 0)
+            cursor.buffer().setRaw(id, platform::Record::emptyValue(mine.field(id)));
     }
     refreshControls();
 }
@@ -364,6 +368,13 @@ FrmEditChild::WriteOutcome FrmEditChild::resolveDuplicate(platform::Cursor &curs
     const platform::Record original = cursor.original();
     const std::int64_t own = appending ? 0 : original.rowid();
     cursor.cancel();
+    if (!appending) {
+        // An existing record given a key another record holds: that other record is a
+        // different one, never a place for these values.
+        keepEdits(cursor, own, mine, original);
+        reportNotSaved(u"Záznam se stejným klíčem již existuje."_s);
+        return WriteOutcome::KeptOpen;
+    }
     const std::int64_t holder = keyHolder(cursor, mine, own);
     if (holder == 0) {
         keepEdits(cursor, own, mine, original);
@@ -417,9 +428,18 @@ bool FrmEditChild::queryUnload()
     return m_ukoncitForm;
 }
 
+void FrmEditChild::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    for (const Binding &binding : m_bindings)
+        binding.edit->setReadOnly(readOnly);
+    saveButton()->setEnabled(!readOnly);
+}
+
 void FrmEditChild::bindText(QLineEdit *edit, const QString &alias, const QString &field)
 {
     m_bindings.push_back({edit, alias, field});
+    edit->setReadOnly(m_readOnly);
     const Binding binding = m_bindings.back();
     connect(edit, &QLineEdit::textEdited, this, [this, binding] { writeBinding(binding); });
 }

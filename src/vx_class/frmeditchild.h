@@ -59,6 +59,10 @@ public:
     /// and refreshControls() shows the buffer.
     void bindText(QLineEdit *edit, const QString &alias, const QString &field);
     void refreshControls() override;
+    /// For a user whose right only allows reading: the bound controls become read-only and
+    /// the save button is disabled (cancel and close still work).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
 public slots:
     /// The save button: ulozeniDat(1), then release when it may close. A screen that checks
@@ -114,6 +118,7 @@ private:
     bool m_novaPolozka = false;
     bool m_ukoncitForm = false;
     bool m_byloUlozeno = false;
+    bool m_readOnly = false;
     Buttons *m_buttons;
     CmdButton *m_cancel;
 };

@@ -1,5 +1,7 @@
 #include "frmparent.h"
 
+#include "vxgrid.h"
+
 #include <platform/messages.h>
 
 #include <QCloseEvent>
@@ -70,8 +72,12 @@ void FrmParent::uklid()
     // Only this window's own session is closed, whatever the service object points at.
     if (!m_session)
         return;
-    if (m_manager.countSession(m_session, this) == 0)
+    if (m_manager.countSession(m_session, this) == 0) {
+        // Grids read their cursors directly: they let go before the cursors close.
+        for (VxGrid *grid : findChildren<VxGrid *>())
+            grid->setSource(nullptr, {});
         m_session->closeAll();
+    }
     platform::messages().clearWait();
 }
 

@@ -52,8 +52,16 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     return QIdentityProxyModel::data(index, role);
 }
 
+void GridModel::setSortedColumn(int column)
+{
+    m_sorted = column;
+    emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::BackgroundRole && m_sorted >= 0)
+        return section == m_sorted ? QColor(192, 192, 192) : QColor(224, 223, 227);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
         && section < int(m_columns.size()))
         return m_columns[std::size_t(section)].header;

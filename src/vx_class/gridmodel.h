@@ -34,11 +34,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    /// Marks the header of the sorted column (-1: none).
+    void setSortedColumn(int column);
 
 private:
     platform::Cursor &m_cursor;
     platform::CursorModel *m_rows;
     std::vector<GridColumn> m_columns;
+    int m_sorted = -1;
 };
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "preklad.h"
 
+#include "textfunctions.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -12,9 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
-Preklad::Preklad(Hook tx)
-    : m_tx(std::move(tx))
+Preklad::Preklad(Hook hook)
+    : m_tx(hook ? std::move(hook) : Hook([](const QString &text) { return vx::tx(text); }))
 {}
+
+void Preklad::preklad(QObject *object)
+{
+    Preklad().preloz(object);
+}
 
 QString Preklad::caption(const QString &text) const
 {

@@ -13,10 +13,12 @@ namespace vx {
 class Preklad
 {
 public:
-    /// The translation hook `tx`; the default returns its text unchanged.
+    /// The translation hook; the default is the program's tx.
     using Hook = std::function<QString(const QString &)>;
 
-    explicit Preklad(Hook tx = {});
+    explicit Preklad(Hook hook = {});
+    /// The service's preklad: walks `object` with the program's tx.
+    static void preklad(QObject *object);
 
     /// Walks `object`: a control named "WHELP" (any case) is disabled and left alone; a
     /// caption is trimmed and, when longer than one character, passed through the hook (a

@@ -1,5 +1,7 @@
 #include "vxform.h"
 
+#include "vxproc.h"
+
 #include <QIcon>
 
 namespace vx {
@@ -10,6 +12,13 @@ VxForm::VxForm(const QString &name, QWidget *parent, const QString &caption, con
     setObjectName(name);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The service object's caption and icon of service forms, where it has them.
+    if (const VxProc *service = VxProc::instance()) {
+        if (!service->FMText.isEmpty())
+            setWindowTitle(service->FMText);
+        if (!service->FMIkona.isEmpty())
+            setWindowIcon(QIcon(service->FMIkona));
+    }
     if (!caption.isEmpty())
         setWindowTitle(caption);
     if (!icon.isNull())

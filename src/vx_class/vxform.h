@@ -10,8 +10,9 @@ class VxForm : public QDialog
     Q_OBJECT
 
 public:
-    /// Modal, centred over its parent, without minimise and maximise buttons. The caption and
-    /// icon given (the service object's FMText and FMIkona) are used when not empty.
+    /// Modal, centred over its parent, without minimise and maximise buttons; captioned and
+    /// iconed with the service object's FMText and FMIkona when those are not empty, unless
+    /// `caption` and `icon` are given.
     explicit VxForm(const QString &name,
                     QWidget *parent = nullptr,
                     const QString &caption = {},

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +38,7 @@ VxGrid::VxGrid(const QString &name, QWidget *parent)
 
 void VxGrid::setSource(platform::Cursor *cursor, std::vector<GridColumn> columns)
 {
+    setModel(nullptr);
     delete m_model;
     m_model = nullptr;
     if (!cursor)
@@ -191,12 +193,12 @@ ExportTable VxGrid::exportTable(const QString &title) const
         const int column = horizontalHeader()->logicalIndex(position);
         if (column < 0 || isColumnHidden(column))
             continue;
-        const GridColumn &spec = m_model->columns()[std::size_t(column)];
-        const int field = cursor.fieldIndex(spec.field);
-        if (spec.field.isEmpty() || field < 0)
+        const GridColumn &entry = m_model->columns()[std::size_t(column)];
+        const int field = cursor.fieldIndex(entry.field);
+        if (entry.field.isEmpty() || field < 0)
             continue;
         fieldIndexes.push_back(field);
-        captions << spec.header;
+        captions << entry.header;
         const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
         table.columns.push_back({QString(), def.type, def.dec});
     }
@@ -222,7 +224,6 @@ ExportTable VxGrid::exportTable(const QString &title) const
 
 bool VxGrid::exportShown(const QString &title)
 {
-    const QString msgcap = u"TAVRO-win"_s;
     const QString fileName = QFileDialog::getSaveFileName(
         this,
         u"Exportní soubor"_s,
@@ -232,6 +233,12 @@ bool VxGrid::exportShown(const QString &title)
         platform::messages().wait(u"Export nebyl proveden"_s);
         return false;
     }
+    return exportTo(fileName, title);
+}
+
+bool VxGrid::exportTo(const QString &fileName, const QString &title)
+{
+    const QString msgcap = u"TAVRO-win"_s;
     platform::messages().wait(u"Připravuji data"_s);
     const ExportTable table = exportTable(title);
     if (table.rows.empty()) {
@@ -250,6 +257,95 @@ bool VxGrid::exportShown(const QString &title)
     return true;
 }
 
+void VxGrid::frmResize()
+{
+    QWidget *space = parentWidget();
+    if (!space)
+        return;
+    const QSize room = space->contentsRect().size();
+    const int height = room.height() - y() > 34 + odsDole ? room.height() - y() - odsDole : 34;
+    const int width = room.width() - x() > 34 + odsVlevo ? room.width() - x() - odsVlevo : 34;
+    resize(width, height);
+}
+
+QString VxGrid::maskFor(const platform::FieldDef &field)
+{
+    switch (field.type) {
+    case 'C':
+        return QString(field.width, u'X');
+    case 'N': {
+        QString mask(std::max(field.width - field.dec - 1, 0), u'9');
+        if (field.dec > 0)
+            mask += u'.' + QString(field.dec, u'9');
+        return mask;
+    }
+    case 'D':
+        return u"99.99.9999"_s;
+    case 'I':
+        return QString(12, u'9');
+    default:
+        return {};
+    }
+}
+
+GridColumn VxGrid::columnFor(const platform::FieldDef &field, const QString &caption)
+{
+    GridColumn column;
+    column.header = caption.trimmed();
+    column.field = field.name;
+    column.cell = GridColumn::Cell::SearchBox;
+    column.fieldType = field.type;
+    column.format = QString(QChar(field.type));
+    column.mask = maskFor(field);
+    return column;
+}
+
+void VxGrid::reorder(int column, bool ascending)
+{
+    if (!m_model || column < 0 || column >= int(m_model->columns().size()))
+        return;
+    platform::Cursor &cursor = m_model->cursor();
+    if (cursor.eof() && cursor.count() == 0) {
+        platform::messages().wait(u"Tabulka neobsahuje záznamy ... "_s);
+        return;
+    }
+    const QString bound = m_model->columns()[std::size_t(column)].field;
+    const QString field = bound.contains(u'.') ? bound.section(u'.', 1) : bound;
+    QString tag;
+    if (const platform::TableDef *def = platform::findTable(cursor.table()))
+        for (const platform::TagDef &candidate : def->tags)
+            if (candidate.columns.size() == 1
+                && candidate.columns.front().trimmed().compare(field.trimmed(), Qt::CaseInsensitive)
+                       == 0) {
+                tag = candidate.name;
+                break;
+            }
+    if (tag.isEmpty()) {
+        platform::messages().wait(u"Data nelze přetřídit ... "_s);
+        return;
+    }
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    // Where the record stands in the viewport, in pixels from the top.
+    const int offset = currentIndex().isValid() ? visualRect(currentIndex()).top() : 0;
+    const std::int64_t record = cursor.recno();
+    if (cursor.setOrder(tag, platform::Collation::Binary, !ascending)) {
+        if (record != 0)
+            cursor.goTo(record);
+        requery(); // stands on the cursor's row again
+        // Scroll so that the record keeps its place on the screen.
+        if (currentIndex().isValid()) {
+            const int moved = visualRect(currentIndex()).top() - offset;
+            const int height = std::max(1, QTableView::rowHeight(currentIndex().row()));
+            const int step = verticalScrollMode() == ScrollPerPixel ? moved : moved / height;
+            verticalScrollBar()->setValue(std::max(0, verticalScrollBar()->value() + step));
+        }
+        m_sorted = column;
+        m_model->setSortedColumn(column);
+    }
+    setUpdatesEnabled(updates);
+}
+
 static FrmParent *formOf(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget())
@@ -262,18 +358,18 @@ void VxGrid::searchColumn(int column)
 {
     if (!m_model || column < 0 || column >= int(m_model->columns().size()))
         return;
-    const GridColumn &spec = m_model->columns()[std::size_t(column)];
-    if (spec.cell != GridColumn::Cell::SearchBox && spec.cell != GridColumn::Cell::SearchBoxV)
+    const GridColumn &entry = m_model->columns()[std::size_t(column)];
+    if (entry.cell != GridColumn::Cell::SearchBox && entry.cell != GridColumn::Cell::SearchBoxV)
         return;
-    if (spec.field.isEmpty())
+    if (entry.field.isEmpty())
         return;
     Search &search = m_search ? *m_search : Search::shared();
     search.hledej(m_model->cursor(),
-                  spec.fieldType,
-                  spec.field,
+                  entry.fieldType,
+                  entry.field,
                   QString(),
-                  spec.mask.isEmpty() ? u" "_s : spec.mask,
-                  spec.format.isEmpty() ? u" "_s : spec.format,
+                  entry.mask.isEmpty() ? u" "_s : entry.mask,
+                  entry.format.isEmpty() ? u" "_s : entry.format,
                   this);
     followCursor();
     viewport()->update();
@@ -298,12 +394,12 @@ void VxGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_model
         && currentIndex().isValid()) {
-        const GridColumn &spec = m_model->columns()[std::size_t(currentIndex().column())];
-        if (spec.cell == GridColumn::Cell::CheckBox) {
+        const GridColumn &entry = m_model->columns()[std::size_t(currentIndex().column())];
+        if (entry.cell == GridColumn::Cell::CheckBox) {
             event->accept(); // swallowed: neither toggles nor moves on
             return;
         }
-        if (spec.cell == GridColumn::Cell::SearchBoxV) {
+        if (entry.cell == GridColumn::Cell::SearchBoxV) {
             callVyber();
             // Then Enter acts as usual: on to the next cell.
             const int next = currentIndex().column() + 1;

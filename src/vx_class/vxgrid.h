@@ -6,6 +6,7 @@
 #include "gridcolumn.h"
 
 #include <platform/result.h>
+#include <platform/tabledef.h>
 
 #include <QTableView>
 
@@ -28,7 +29,8 @@ class VxGrid : public QTableView
 public:
     explicit VxGrid(const QString &name, QWidget *parent = nullptr);
 
-    /// Shows `cursor` in `columns`. The grid owns the model; the cursor must outlive it.
+    /// Shows `cursor` in `columns`. The grid owns the model; the cursor must outlive it (a null
+    /// cursor detaches the grid, as the form does before its tables close).
     void setSource(platform::Cursor *cursor, std::vector<GridColumn> columns);
     platform::Cursor *source() const;
     GridModel *gridModel() const { return m_model; }
@@ -54,6 +56,30 @@ public:
     /// Asks for a file and writes the export, with the messages of the program; returns true
     /// when a file was written.
     bool exportShown(const QString &title);
+    /// The export into `fileName` (its ending chooses the type), with the program's messages:
+    /// nothing to export, an unknown type or a file that cannot be written are told and write
+    /// nothing; true when the file was written.
+    bool exportTo(const QString &fileName, const QString &title);
+
+    /// Sorts the grid's own cursor by the first index tag whose key is the column's field,
+    /// ascending or descending, keeps the current record and, where the grid can scroll so,
+    /// its screen row; the sorted header is marked. An empty cursor: the wait window
+    /// "Tabulka neobsahuje záznamy ... "; no such tag: "Data nelze přetřídit ... ".
+    void reorder(int column, bool ascending);
+    int sortedColumn() const { return m_sorted; }
+
+    /// Bottom and right margins that frmResize() keeps free.
+    int odsDole = 6;
+    int odsVlevo = 6;
+    /// Fits the grid into its parent (a page's inner area when it stands on a page): height
+    /// space - top - odsDole when that leaves more than 34 + odsDole, else 34; width alike.
+    void frmResize();
+
+    /// The input mask of a column for a field: C(w) "X" x w; N(w,d) "9" x (w-d-1) and "." with
+    /// d nines when d > 0; D "99.99.9999"; I twelve nines; nothing for other types.
+    static QString maskFor(const platform::FieldDef &field);
+    /// A searchable column for `field` captioned `caption` (what adding a column makes).
+    static GridColumn columnFor(const platform::FieldDef &field, const QString &caption);
 
     /// The search of the grid's cells; the process-wide one unless set.
     void setSearch(Search *search) { m_search = search; }
@@ -75,6 +101,7 @@ private:
     GridModel *m_model = nullptr;
     Search *m_search = nullptr;
     bool m_following = false;
+    int m_sorted = -1;
 };
 
 } // namespace vx

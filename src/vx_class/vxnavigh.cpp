@@ -17,7 +17,7 @@ VxNavigH::VxNavigH(platform::DataSession *session, const QString &name, QWidget 
     setObjectName(name);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    struct Spec
+    struct ButtonDef
     {
         const char *name;
         const char *icon;
@@ -25,7 +25,7 @@ VxNavigH::VxNavigH(platform::DataSession *session, const QString &name, QWidget 
         const char *tip;
         VxNavig::Move move;
     };
-    const Spec specs[] = {
+    const ButtonDef buttons[] = {
         {"Command1",
          "go-first",
          QStyle::SP_MediaSkipBackward,
@@ -47,13 +47,13 @@ VxNavigH::VxNavigH(platform::DataSession *session, const QString &name, QWidget 
          "Skok na poslední řádek.",
          VxNavig::Move::Last},
     };
-    for (const Spec &spec : specs) {
-        auto *button = new CmdButton(QString::fromLatin1(spec.name),
-                                     QString::fromLatin1(spec.icon),
-                                     spec.fallback,
-                                     QString::fromUtf8(spec.tip),
+    for (const ButtonDef &entry : buttons) {
+        auto *button = new CmdButton(QString::fromLatin1(entry.name),
+                                     QString::fromLatin1(entry.icon),
+                                     entry.fallback,
+                                     QString::fromUtf8(entry.tip),
                                      this);
-        const VxNavig::Move move = spec.move;
+        const VxNavig::Move move = entry.move;
         connect(button, &QPushButton::clicked, this, [this, move] {
             platform::Cursor *cursor = VxNavig::table(m_session, nalias);
             if (!cursor)

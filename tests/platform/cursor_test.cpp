@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,7 @@ struct OrderCase
     Collation collation;
     bool descending;
     const char *codes;
+    friend void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CursorOrder : public CursorTest, public ::testing::WithParamInterface<OrderCase>
@@ -104,6 +106,13 @@ TEST_F(CursorTest, EndsAreMarkedAndPrevFromTheEndFindsTheLastRow)
     EXPECT_EQ(m_goods->row().text(u"kod"_s), QString());
     ASSERT_TRUE(m_goods->prev());
     EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K5"_s);
+    ASSERT_TRUE(m_goods->first());
+    EXPECT_TRUE(m_goods->skip(3));
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K4"_s);
+    EXPECT_FALSE(m_goods->skip(2));
+    EXPECT_TRUE(m_goods->eof());
+    ASSERT_TRUE(m_goods->locate(u"nazev = ?"_s, {u"cibule"_s}).value());
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K2"_s); // first in KOD order, not entry order
     ASSERT_TRUE(m_goods->goTo(2));
     EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K1"_s);
     EXPECT_FALSE(m_goods->goTo(99));
@@ -118,6 +127,7 @@ struct SeekCase
     SeekMode mode;
     bool found;
     const char *standsOn; // "" for the end
+    friend void PrintTo(const SeekCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CursorSeek : public CursorTest, public ::testing::WithParamInterface<SeekCase>
@@ -142,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"near_between", "K35", SeekMode::Near, true, "K4"},
                       SeekCase{"near_past_end", "Z", SeekMode::Near, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CursorTest, MovingByKeySeesWhatOtherSessionsCommitted)
+{
+    ASSERT_TRUE(m_goods->setOrder(u"KOD"_s));
+    ASSERT_TRUE(m_goods->seek({u"K2"_s}).value());
+    auto other = openSession();
+    Cursor *theirs = openGoods(*other);
+    ASSERT_TRUE(theirs->remove(m_goods->recno()));
+    addGoods(*theirs, u"K25"_s, u"nový"_s);
+    addGoods(*theirs, u"K0"_s, u"před"_s);
+    // The removed row's key still leads to the row after it; nothing is skipped or repeated.
+    ASSERT_TRUE(m_goods->next());
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K25"_s);
+    ASSERT_TRUE(m_goods->next());
+    EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K3"_s);
+    EXPECT_EQ(codesForward().join(u' ').toStdString(), "K0 K1 K25 K3 K4 K5");
+}
 
 TEST_F(CursorTest, SeekWithoutAnOrderIsRefused)
 {

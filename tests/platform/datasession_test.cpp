@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <sqlite3.h>
@@ -59,6 +60,7 @@ struct BadFolderCase
     ErrorCode code;
     int native;
     bool needsNonRoot;
+    friend void PrintTo(const BadFolderCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class OpenRefusesBadFolder : public ::testing::TestWithParam<BadFolderCase>
@@ -67,8 +69,9 @@ class OpenRefusesBadFolder : public ::testing::TestWithParam<BadFolderCase>
 TEST_P(OpenRefusesBadFolder, FailsWithoutCreatingAnything)
 {
     const BadFolderCase &c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
+    if (c.needsNonRoot && ::geteuid() == 0) {
         GTEST_SKIP() << "root writes into any folder";
+    }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(u"DATA"_s);
@@ -102,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFolderCase{"folder_missing",
                       [](const QString &f) { QDir(f).removeRecursively(); },
+                      true,
+                      ErrorCode::NotFound,
+                      ENOENT,
+                      false},
+        BadFolderCase{"folder_is_a_file",
+                      [](const QString &f) {
+                          QDir(f).removeRecursively();
+                          QFile file(f);
+                          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                      },
                       true,
                       ErrorCode::NotFound,
                       ENOENT,
@@ -242,6 +255,7 @@ struct UseRefusalCase
     const char *alias;
     const char *file;
     ErrorCode code;
+    friend void PrintTo(const UseRefusalCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class UseRefusal : public EngineFixture, public ::testing::WithParamInterface<UseRefusalCase>
@@ -328,6 +342,7 @@ struct TwoSessionsCase
     OpenMode first;
     OpenMode second;
     bool secondOpens;
+    friend void PrintTo(const TwoSessionsCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TwoSessions : public EngineFixture, public ::testing::WithParamInterface<TwoSessionsCase>
@@ -362,6 +377,37 @@ INSTANTIATE_TEST_SUITE_P(
         TwoSessionsCase{"exclusive_exclusive", OpenMode::Exclusive, OpenMode::Exclusive, false},
         TwoSessionsCase{"exclusive_again", OpenMode::Exclusive, OpenMode::Again, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DataSessionTables, FreeTableClosedInsideAUnitOpensAgain)
+{
+    Transaction tx(*m_session);
+    ASSERT_TRUE(m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared));
+    m_session->close(u"FREEPOKUS"_s);
+    auto again = m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared);
+    ASSERT_TRUE(again) << text(again.error());
+    ASSERT_TRUE(again.value()->insert(again.value()->blank()));
+    ASSERT_TRUE(tx.commit());
+    m_session->close(u"FREEPOKUS"_s);
+    EXPECT_EQ(m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared).value()->count(), 1);
+}
+
+TEST_F(DataSessionTables, TableOfAnOlderStructureOpensAsStored)
+{
+    static const TableDef changed{
+        u"ZMENENA"_s, {{u"id"_s, 'I', 10, 0}, {u"nove_pole"_s, 'C', 5, 0}}, {}, true, false, {}};
+    SchemaRegistry::add(&changed);
+    ASSERT_TRUE(m_session->exec(u"CREATE TABLE ZMENENA (id INTEGER PRIMARY KEY, stare TEXT)"_s));
+    ASSERT_TRUE(m_session->exec(u"INSERT INTO ZMENENA (stare) VALUES ('x')"_s));
+    auto opened = m_session->use(u"ZMENENA"_s, u"ZMENENA"_s, OpenMode::Shared);
+    ASSERT_TRUE(opened);
+    // Its fields are the stored ones, so a caller can see what a repair must add.
+    EXPECT_GE(opened.value()->row().indexOf(u"stare"_s), 0);
+    EXPECT_LT(opened.value()->row().indexOf(u"nove_pole"_s), 0);
+    EXPECT_EQ(opened.value()->row().text(u"stare"_s), u"x"_s);
+    // Another session still cannot have it exclusively while this one holds it.
+    auto other = openSession();
+    EXPECT_FALSE(other->use(u"ZMENENA"_s, u"ZMENENA"_s, OpenMode::Exclusive));
+}
 
 TEST(DataSessionModes, FlagsGiveTheModeInOrderOfPrecedence)
 {

@@ -138,6 +138,22 @@ TEST_F(ManagerTest, SecondOpeningShowsTheFirstWindowAndReleaseClosesItsTables)
     EXPECT_NE(m_manager->serviceSession(), session);
 }
 
+TEST_F(ManagerTest, TitlesCompareExactlyAndTypedKeysPickNoWindow)
+{
+    vx::FrmParent *cenik = open("FMCENIK");
+    open("FMSTAV");
+    EXPECT_EQ(m_manager->index(u"Ceník položek"_s), 1);
+    EXPECT_EQ(m_manager->index(u"Ceník položek "_s), 0);
+    EXPECT_EQ(m_manager->index(u"Ceník"_s), 0);
+    EXPECT_EQ(m_manager->index(u"ceník položek"_s), 0);
+    QComboBox *list = m_manager->tool()->combo1();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(selected(), u"Stav ve skladu"_s);
+    EXPECT_NE(m_main->mdiArea()->activeSubWindow(), cenik->subWindow());
+}
+
 TEST_F(ManagerTest, UnregisteredWindowLeavesTheListAlone)
 {
     open("FMCENIK");

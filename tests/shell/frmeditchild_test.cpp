@@ -84,6 +84,20 @@ TEST_F(EditorTest, NothingChangedClosesWithoutAQuestion)
     EXPECT_TRUE(m_messages.boxTexts().isEmpty());
 }
 
+TEST_F(EditorTest, ReadOnlyEditorTakesNoTypingAndHasNoSave)
+{
+    TestEditor *editor = openEditor(m_id, u"K1"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->setReadOnly(true);
+    type(editor->txtNazev, u"jiný"_s);
+    EXPECT_EQ(editor->txtNazev->text(), u"chléb"_s);
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    click(editor->cancelButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_manager->count(), 0);
+    EXPECT_TRUE(m_messages.boxTexts().isEmpty());
+}
+
 TEST_F(EditorTest, SaveAnsweredNoKeepsTheEditsAndTheCloseBoxThenAsks)
 {
     TestEditor *editor = openEditor(m_id, u"K1"_s);
@@ -280,6 +294,51 @@ TEST_F(EditorTest, DuplicateKeyMergesIntoTheRowHoldingTheKeyOnly)
     EXPECT_EQ(stored(m_id + 2).rowid(), 0); // nothing inserted
     QCoreApplication::processEvents();
     EXPECT_EQ(m_manager->count(), 0);
+}
+
+TEST_F(EditorTest, ExistingRecordGivenAnotherRecordsKeyIsRefusedAndKeptOpen)
+{
+    const std::int64_t second = m_id + 1;
+    const Record before = stored(m_id);
+    TestEditor *editor = openEditor(second, u"K2"_s);
+    ASSERT_NE(editor, nullptr);
+    type(editor->txtKod, u"K1"_s);
+    type(editor->txtNazev, u"cibule bílá"_s);
+    m_messages.answer(Answer::Yes);
+    click(editor->saveButton());
+    ASSERT_EQ(m_messages.boxTexts().size(), 2);
+    EXPECT_TRUE(m_messages.boxTexts().at(1).contains(u"Záznam se stejným klíčem již existuje."_s));
+    EXPECT_TRUE(stored(m_id).sameValues(before));
+    EXPECT_EQ(stored(second).text(u"kod"_s), u"K2"_s);
+    EXPECT_EQ(m_manager->count(), 1);
+    EXPECT_EQ(editor->txtKod->text(), u"K1"_s);
+    EXPECT_EQ(editor->txtNazev->text(), u"cibule bílá"_s);
+}
+
+TEST_F(ConflictTest, RowDeletedMeanwhileKeepsTheEditsWithoutReusingItsId)
+{
+    TestEditor *editor = openEditor(m_id, u"K1"_s);
+    ASSERT_NE(editor, nullptr);
+    type(editor->txtNazev, u"chléb tmavý"_s);
+    {
+        auto other = otherSession();
+        auto cursor = other->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+        ASSERT_TRUE(cursor && (*cursor)->goTo(m_id));
+        ASSERT_TRUE((*cursor)->removeCurrent());
+    }
+    m_messages.answer(Answer::Yes);
+    click(editor->saveButton());
+    ASSERT_EQ(m_messages.boxTexts().size(), 2);
+    EXPECT_TRUE(m_messages.boxTexts().at(1).contains(u"smazal jiný uživatel"_s));
+    EXPECT_EQ(m_manager->count(), 1);
+    EXPECT_EQ(editor->txtNazev->text(), u"chléb tmavý"_s);
+    EXPECT_EQ(stored(m_id).rowid(), 0);
+    // Cancelling then leaves nothing behind.
+    m_messages.answer(Answer::Yes);
+    click(editor->cancelButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_manager->count(), 0);
+    EXPECT_EQ(stored(m_id).rowid(), 0);
 }
 
 } // namespace

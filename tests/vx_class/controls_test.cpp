@@ -246,3 +246,24 @@ TEST_F(VxGetDirTest, FileThatMustLieInTheFolder)
 }
 
 } // namespace
+
+#include <vx_class/vxoptiongroup.h>
+
+#include <QRadioButton>
+
+namespace {
+
+TEST(VxOptionGroup, OptionsAreSetAtRunTimeAndCountFromOne)
+{
+    vx::VxOptionGroup group(u"opg"_s);
+    EXPECT_EQ(group.count(), 2);
+    EXPECT_EQ(group.value(), 1);
+    group.setOptions({u"Stav"_s, u"Pohyby"_s, u"Obraty"_s});
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.value(), 1);
+    group.show();
+    QTest::mouseClick(group.findChild<QRadioButton *>(u"Option3"_s), Qt::LeftButton);
+    EXPECT_EQ(group.value(), 3);
+}
+
+} // namespace

@@ -177,8 +177,9 @@ TEST(GridExportFiles, XmlReadsBackWithItsSchema)
     EXPECT_FALSE(schema.contains("anyAttribute"));
     EXPECT_TRUE(schema.contains("name=\"nazev\""));
     for (const QByteArray &line : schema.split('\n')) {
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             EXPECT_TRUE(line.endsWith('\r'));
+        }
     }
 }
 

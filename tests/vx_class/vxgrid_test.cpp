@@ -9,8 +9,10 @@
 #include <vx_class/vxgrid.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,6 +31,14 @@ public:
     int picks = 0;
 };
 
+GridColumn column(const QString &header, const QString &field)
+{
+    GridColumn made;
+    made.header = header;
+    made.field = field;
+    return made;
+}
+
 class GridTest : public vxtest::TableFixture
 {
 protected:
@@ -41,14 +51,14 @@ protected:
         auto *layout = new QVBoxLayout(m_screen.get());
         m_grid = new vx::VxGrid(u"grdPolozky"_s, m_screen.get());
         layout->addWidget(m_grid);
-        GridColumn kod{u"Kód"_s, u"kod"_s};
+        GridColumn kod = column(u"Kód"_s, u"kod"_s);
         kod.cell = GridColumn::Cell::SearchBoxV;
-        GridColumn nazev{u"Název položky"_s, u"nazev"_s};
+        GridColumn nazev = column(u"Název položky"_s, u"nazev"_s);
         nazev.cell = GridColumn::Cell::SearchBox;
         nazev.backColor = [](const platform::Record &row) {
             return row.text(u"kod"_s) == u"K2"_s ? QColor(Qt::yellow) : QColor();
         };
-        GridColumn mnozstvi{u"Množství"_s, u"mnozstvi"_s};
+        GridColumn mnozstvi = column(u"Množství"_s, u"mnozstvi"_s);
         m_grid->setSource(m_goods, {kod, nazev, mnozstvi});
         m_grid->setSearch(&m_search);
         m_screen->resize(400, 300);
@@ -87,8 +97,8 @@ TEST_F(GridTest, RowsFollowTheCursorBothWays)
     m_search.setScript([](const QString &) {
         return std::pair{vx::Search::Action::FromTop, u"CIB"_s};
     });
-    QContextMenuEvent click(QContextMenuEvent::Mouse,
-                            m_grid->visualRect(m_grid->model()->index(0, 1)).center());
+    const QPoint at = m_grid->visualRect(m_grid->model()->index(0, 1)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, m_grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(m_grid->viewport(), &click);
     EXPECT_EQ(m_goods->recno(), m_ids[1]);
     EXPECT_EQ(m_grid->currentIndex().row(), 1);
@@ -189,6 +199,81 @@ TEST_F(GridTest, ChooserTickBoxesToggleByClickAndSpaceButNotEnter)
     EXPECT_EQ(grid->model()->data(grid->model()->index(0, 0), Qt::CheckStateRole).toInt(),
               Qt::Unchecked);
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+} // namespace
+
+namespace {
+
+struct MaskCase
+{
+    const char *name;
+    char type;
+    int width;
+    int dec;
+    const char *mask;
+};
+
+class ColumnMask : public ::testing::TestWithParam<MaskCase>
+{};
+
+TEST_P(ColumnMask, FollowsTheFieldsType)
+{
+    const MaskCase &c = GetParam();
+    EXPECT_EQ(vx::VxGrid::maskFor({u"f"_s, c.type, c.width, c.dec}).toStdString(), c.mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ColumnMask,
+    ::testing::Values(MaskCase{"number_with_decimals", 'N', 10, 2, "9999999.99"},
+                      MaskCase{"number_whole", 'N', 6, 0, "99999"},
+                      MaskCase{"text", 'C', 4, 0, "XXXX"},
+                      MaskCase{"date", 'D', 8, 0, "99.99.9999"},
+                      MaskCase{"integer", 'I', 4, 0, "999999999999"},
+                      MaskCase{"memo", 'M', 4, 0, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, ReorderSortsByTheColumnsTagAndKeepsTheRecord)
+{
+    m_grid->setCurrentIndex(m_grid->model()->index(1, 1)); // cibule
+    m_grid->reorder(1, false);                             // název descending
+    EXPECT_EQ(m_goods->order(), u"NAZEV"_s);
+    EXPECT_EQ(m_goods->recno(), m_ids[1]);
+    QStringList names;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        names << m_grid->model()->data(m_grid->model()->index(row, 1)).toString();
+    EXPECT_EQ(names, (QStringList{u"čaj"_s, u"cibule"_s, u"chléb"_s}));
+    EXPECT_EQ(m_grid->currentIndex().row(), 1);
+    EXPECT_EQ(m_grid->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+              QColor(192, 192, 192));
+
+    m_grid->reorder(2, true); // množství has no tag
+    EXPECT_EQ(m_messages.last().text, u"Data nelze přetřídit ... "_s);
+    EXPECT_EQ(m_goods->order(), u"NAZEV"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, ExportToAFileToldByItsMessages)
+{
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(u"ceník.xml"_s);
+    EXPECT_TRUE(m_grid->exportTo(xml, u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Export byl uložen do souboru:"_s + xml);
+    EXPECT_EQ(m_messages.last().type, platform::Box::Information);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"ceník.XSD"_s)));
+
+    EXPECT_FALSE(m_grid->exportTo(dir.filePath(u"a.doc"_s), u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Neznámý typ souboru."_s);
+    EXPECT_EQ(m_messages.last().type, platform::Box::Stop);
+
+    ASSERT_TRUE(m_goods->setFilter(u"kod = ?"_s, {u"NIC"_s}));
+    EXPECT_FALSE(m_grid->exportTo(dir.filePath(u"b.xls"_s), u"Zboží"_s));
+    EXPECT_EQ(m_messages.last().text, u"Žádná data nebyla exportována"_s);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"b.xls"_s)));
 }
 
 } // namespace

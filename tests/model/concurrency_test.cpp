@@ -1,0 +1,253 @@
+// Several processes posting into the same items at once, and processes killed part-way.
+#include "support/invariants.h"
+#include "support/stockdb.h"
+
+#include <model/doklad.h>
+#include <model/uzaverka.h>
+#include <platform/cursor.h>
+#include <platform/query.h>
+#include <platform/scriptedmessages.h>
+#include <platform/transaction.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+using testsupport::cy;
+
+namespace {
+
+constexpr int Items = 3;
+constexpr int WaitMs = 120'000;
+constexpr int ClosingDocuments
+    = 20'000; // a hung worker fails the test instead of stalling the suite
+
+/// Posts `count` random documents: receipts, issues and transfers between warehouses 1 and 2
+/// on items 1..Items. A posting that fails (another writer held the data too long) is tried
+/// again a bounded number of times.
+void postRandomDocuments(const QString &folder, quint32 seed, int count)
+{
+    platform::ScriptedMessages messages;
+    platform::MessagesScope scope(messages);
+    auto session = testsupport::openPostingSession(folder);
+    ASSERT_NE(session, nullptr);
+    model::DokladContext context;
+    context.uzCislo = int(seed % 100);
+    context.ddatum = context.uzDatum = platform::Date::fromYmd(2010, 11, 10);
+    auto doklad = model::Doklad::create(*session, context);
+    ASSERT_NE(doklad, nullptr);
+    QRandomGenerator random(seed);
+    for (int n = 0; n < count; ++n) {
+        const int kind = random.bounded(3); // 0 receipt, 1 issue, 2 transfer
+        const int warehouse = 1 + random.bounded(2);
+        const int lines = 1 + random.bounded(3);
+        struct Entered
+        {
+            int item;
+            qint64 qty, value;
+        };
+        std::vector<Entered> entered;
+        for (int i = 0; i < lines; ++i)
+            entered.push_back({1 + random.bounded(Items),
+                               qint64(1 + random.bounded(6)) * 10'000,
+                               qint64(random.bounded(1, 100'000)) * 10});
+        bool stored = false;
+        for (int attempt = 0; attempt < 50 && !stored; ++attempt) {
+            ASSERT_TRUE(doklad->novy(kind == 0 ? 1 : 2));
+            platform::Record &header = doklad->header();
+            header.setInteger(u"druh"_s, kind == 0 ? 5 : kind == 1 ? 13 : 12);
+            header.setInteger(u"id_ask"_s, warehouse);
+            header.setInteger(u"id_askp"_s, 3 - warehouse);
+            for (const Entered &line : entered) {
+                platform::Record record = doklad->lines()->blank();
+                record.setInteger(u"id_cenik"_s, line.item);
+                record.setCurrency(u"mnozst"_s, platform::Currency::fromUnits(line.qty));
+                record.setCurrency(u"castka"_s, platform::Currency::fromUnits(line.value));
+                ASSERT_TRUE(doklad->lines()->insert(record).ok());
+            }
+            stored = kind == 2 ? doklad->ulozPrevod() : doklad->uloz();
+        }
+        EXPECT_TRUE(stored) << messages.boxTexts().join(u'\n').toStdString();
+    }
+}
+
+/// Answers the closing's question with Yes.
+void closePeriod(const QString &folder)
+{
+    platform::ScriptedMessages messages;
+    platform::MessagesScope scope(messages);
+    messages.answer(platform::Answer::Yes);
+    auto session = platform::DataSession::open(folder);
+    ASSERT_TRUE(session.ok());
+    // Tells the parent that the closing starts now, so that it kills somewhere inside it.
+    std::fputs("closing\n", stdout);
+    std::fflush(stdout);
+    model::Uzaverka(*session.value(), 1).uzaverka();
+}
+
+// The helper processes run this test of the same binary; in the suite itself it skips.
+TEST(Worker, Run)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString folder = env.value(u"TAVRO_WORKER_FOLDER"_s);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as a helper process";
+    if (env.value(u"TAVRO_WORKER_TASK"_s) == u"close"_s)
+        closePeriod(folder);
+    else
+        postRandomDocuments(folder,
+                            env.value(u"TAVRO_WORKER_SEED"_s).toUInt(),
+                            env.value(u"TAVRO_WORKER_COUNT"_s).toInt());
+}
+
+std::unique_ptr<QProcess>
+startWorker(const QString &folder, const QString &task, quint32 seed, int count)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TAVRO_WORKER_FOLDER"_s, folder);
+    env.insert(u"TAVRO_WORKER_TASK"_s, task);
+    env.insert(u"TAVRO_WORKER_SEED"_s, QString::number(seed));
+    env.insert(u"TAVRO_WORKER_COUNT"_s, QString::number(count));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QCoreApplication::applicationFilePath(),
+                   {u"--gtest_filter=Worker.Run"_s, u"--gtest_brief=1"_s});
+    EXPECT_TRUE(process->waitForStarted(WaitMs));
+    return process;
+}
+
+void prepare(const QString &folder)
+{
+    testsupport::createDatabase(folder);
+    auto session = testsupport::openPostingSession(folder);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->exec(u"INSERT INTO ASK (id, nazev) VALUES (1, 'A'), (2, 'B')"_s).ok());
+    for (int item = 1; item <= Items; ++item)
+        ASSERT_TRUE(session
+                        ->exec(u"INSERT INTO CENIK (id, kod) VALUES (?, ?)"_s,
+                               {item, QString::number(item)})
+                        .ok());
+}
+
+TEST(Concurrency, ParallelPostingKeepsEveryInvariant)
+{
+    QTemporaryDir dir;
+    prepare(dir.path());
+    constexpr int Workers = 4, Documents = 50;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < Workers; ++w)
+        workers.push_back(startWorker(dir.path(), u"post"_s, 1000 + w, Documents));
+    for (auto &worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(WaitMs)) << "worker hung";
+        EXPECT_EQ(worker->exitCode(), 0) << worker->readAll().toStdString();
+    }
+
+    auto session = platform::DataSession::open(dir.path());
+    ASSERT_TRUE(session.ok());
+    EXPECT_EQ(testsupport::postingViolations(*session.value()), QStringList());
+    platform::Query documents
+        = session.value()->query(u"SELECT SUM(CASE WHEN druh = 12 THEN 0 ELSE 1 END) FROM POHYB"_s);
+    ASSERT_TRUE(documents.exec().ok());
+    ASSERT_TRUE(documents.next().value());
+    EXPECT_EQ(documents.value(0).toInt(), Workers * Documents);
+    EXPECT_EQ(testsupport::integrity(*session.value()), u"ok"_s);
+}
+
+TEST(Crash, KilledPostingLeavesWholeDocuments)
+{
+    QTemporaryDir dir;
+    prepare(dir.path());
+    QRandomGenerator random(7);
+    for (int round = 0; round < 6; ++round) {
+        auto worker = startWorker(dir.path(), u"post"_s, 2000 + round, 100'000);
+        QThread::msleep(20 + random.bounded(150));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(WaitMs));
+        auto session = platform::DataSession::open(dir.path());
+        ASSERT_TRUE(session.ok());
+        EXPECT_EQ(testsupport::postingViolations(*session.value()), QStringList()) << round;
+        EXPECT_EQ(testsupport::integrity(*session.value()), u"ok"_s) << round;
+    }
+}
+
+TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
+{
+    QTemporaryDir dir;
+    prepare(dir.path());
+    {
+        auto session = testsupport::openPostingSession(dir.path());
+        ASSERT_NE(session, nullptr);
+        // Enough lines that the closing takes a while; half are dated in December.
+        platform::Transaction tx(*session);
+        for (int d = 1; d <= ClosingDocuments; ++d) {
+            ASSERT_TRUE(session
+                            ->exec(u"INSERT INTO POHYB (id, druh, id_ask, obdobi, datum, smer) "
+                                   u"VALUES (?, 5, 1, 201011, ?, 1)"_s,
+                                   {d, d % 2 ? u"2010-12-02"_s : u"2010-11-02"_s})
+                            .ok());
+            for (int item = 1; item <= Items; ++item)
+                ASSERT_TRUE(session
+                                ->exec(u"INSERT INTO POHYBP (id_pohyb, id_cenik, mnozst, castka) "
+                                       u"VALUES (?, ?, 10000, 20000)"_s,
+                                       {d, item})
+                                .ok());
+        }
+        for (int item = 1; item <= Items; ++item)
+            ASSERT_TRUE(session
+                            ->exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) "
+                                   u"VALUES (1, ?, ?, ?)"_s,
+                                   {item,
+                                    qint64(ClosingDocuments) * 10'000,
+                                    qint64(ClosingDocuments) * 20'000})
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    QRandomGenerator random(11);
+    int closed = 0;
+    for (int round = 0; round < 6 && closed == 0; ++round) {
+        auto worker = startWorker(dir.path(), u"close"_s, 0, 0);
+        QByteArray output;
+        while (!output.contains("closing") && worker->waitForReadyRead(WaitMs))
+            output += worker->readAll();
+        QThread::msleep(random.bounded(150));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(WaitMs));
+
+        auto session = platform::DataSession::open(dir.path());
+        ASSERT_TRUE(session.ok());
+        platform::DataSession &s = *session.value();
+        EXPECT_EQ(testsupport::integrity(s), u"ok"_s);
+        platform::Query state
+            = s.query(u"SELECT (SELECT obdobi FROM NAST), (SELECT COUNT(*) FROM STAV_O), "
+                      u"(SELECT COUNT(*) FROM POHYB WHERE obdobi = 201012), "
+                      u"(SELECT COALESCE(SUM(mnozst), 0) FROM STAV_O)"_s);
+        ASSERT_TRUE(state.exec().ok());
+        ASSERT_TRUE(state.next().value());
+        if (state.value(0).toInt() == 201011) {
+            EXPECT_EQ(state.value(1).toInt(), 0) << round;
+            EXPECT_EQ(state.value(2).toInt(), 0) << round;
+        } else {
+            ++closed;
+            EXPECT_EQ(state.value(0).toInt(), 201012);
+            EXPECT_EQ(state.value(1).toInt(), Items);
+            EXPECT_EQ(state.value(2).toInt(), ClosingDocuments / 2);
+            // The balance less the December receipts of one unit each, per item.
+            EXPECT_EQ(state.value(3).toLongLong(), qint64(Items) * ClosingDocuments / 2 * 10'000);
+        }
+    }
+}
+
+} // namespace
