@@ -48,7 +48,7 @@ bool headerUnderlined(const ListGrid &grid, int column)
 
 // ---- sorting
 
-class ListGridSort : public GridFixture
+class ListGridSorting : public GridFixture
 {
 protected:
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(ListGridSort, HeaderClicksSortUpDownAndMoveTheMark)
+TEST_F(ListGridSorting, HeaderClicksSortUpDownAndMoveTheMark)
 {
     ListGrid *grid = openGrid();
     const QStringList stored = shownCodes();
@@ -92,7 +92,7 @@ TEST_F(ListGridSort, HeaderClicksSortUpDownAndMoveTheMark)
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.boxTexts().join(u'|').toStdString();
 }
 
-TEST_F(ListGridSort, TwoHeadersOfOneTagInvertEachOther)
+TEST_F(ListGridSorting, TwoHeadersOfOneTagInvertEachOther)
 {
     ListGrid *grid = openGrid();
     clickHeader(2); // Druh
@@ -104,7 +104,7 @@ TEST_F(ListGridSort, TwoHeadersOfOneTagInvertEachOther)
     EXPECT_EQ(grid->headerCaption(3), u"> Druh 2"_s);
 }
 
-TEST_F(ListGridSort, AHeaderWithoutTagDoesNotSort)
+TEST_F(ListGridSorting, AHeaderWithoutTagDoesNotSort)
 {
     ListGrid *grid = openGrid();
     clickHeader(4); // Cena/JM has no tag
@@ -120,12 +120,12 @@ struct RefusedSort
     const char *declared; // the tag the first column declares
 };
 
-class ListGridRefusedSort : public GridFixture, public ::testing::WithParamInterface<RefusedSort>
+class ListGridRefusedOrder : public GridFixture, public ::testing::WithParamInterface<RefusedSort>
 {};
 
 // Only tags the screen gave its columns are ordered by, and only when the table has them;
 // anything else reaches the error handler and changes neither the order nor the mark.
-TEST_P(ListGridRefusedSort, GoesToTheErrorHandlerAndKeepsTheOrder)
+TEST_P(ListGridRefusedOrder, GoesToTheErrorHandlerAndKeepsTheOrder)
 {
     addRow(u"B"_s, u"b"_s);
     addRow(u"A"_s, u"a"_s);
@@ -142,7 +142,7 @@ TEST_P(ListGridRefusedSort, GoesToTheErrorHandlerAndKeepsTheOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
-                         ListGridRefusedSort,
+                         ListGridRefusedOrder,
                          ::testing::Values(RefusedSort{"undeclared_tag", "DATUM", "KOD"},
                                            RefusedSort{"sql_text", "kod; DROP TABLE ZKGRID", "KOD"},
                                            RefusedSort{
@@ -227,14 +227,14 @@ struct LayoutCase
     std::vector<bool> shown; // visibility of each
 };
 
-class ListGridLayout : public GridFixture, public ::testing::WithParamInterface<LayoutCase>
+class ListGridLayoutFile : public GridFixture, public ::testing::WithParamInterface<LayoutCase>
 {};
 
 const std::vector<int> DesignedOrder{1, 2, 3, 4, 5, 6, 7, 8, 9};
 const std::vector<int> DesignedWidths{60, 61, 62, 63, 64, 65, 66, 67, 68};
 const std::vector<bool> AllShown(9, true);
 
-TEST_P(ListGridLayout, IsRestoredFromTheUsersFile)
+TEST_P(ListGridLayoutFile, IsRestoredFromTheUsersFile)
 {
     const LayoutCase &c = GetParam();
     addRow(u"A"_s, u"a"_s);
@@ -253,7 +253,7 @@ TEST_P(ListGridLayout, IsRestoredFromTheUsersFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
-    ListGridLayout,
+    ListGridLayoutFile,
     ::testing::Values(
         LayoutCase{"empty_value", "", DesignedOrder, DesignedWidths, AllShown},
         LayoutCase{"widths_and_visibility",

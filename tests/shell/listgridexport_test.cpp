@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadCase{"empty", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ListGridHtml, WritesTheLinesWithEscapedTexts)
+TEST(ListGridHtmlPage, WritesTheLinesWithEscapedTexts)
 {
     vx::ExportTable table;
     table.title = u"Ceník <zkušební> & spol."_s;
@@ -98,7 +98,7 @@ TEST(ListGridHtml, WritesTheLinesWithEscapedTexts)
     EXPECT_EQ(QString::fromUtf8(page.mid(3)), expected);
 }
 
-TEST(ListGridHtml, AFileThatCannotBeCreatedGivesFalse)
+TEST(ListGridHtmlPage, AFileThatCannotBeCreatedGivesFalse)
 {
     vx::ExportTable table;
     EXPECT_FALSE(ListGrid::exp_htm(table, u"/nonexistent-folder/x.htm"_s));
@@ -106,7 +106,7 @@ TEST(ListGridHtml, AFileThatCannotBeCreatedGivesFalse)
 
 // ---- the export through the grid
 
-class ListGridExport : public GridFixture
+class ListGridExporting : public GridFixture
 {
 protected:
     void SetUp() override
@@ -174,12 +174,12 @@ struct FormatCase
     std::function<void(const QString &path)> check;
 };
 
-class ListGridExportFormats : public ListGridExport,
+class ListGridExportedFormats : public ListGridExporting,
                               public ::testing::WithParamInterface<FormatCase>
 {};
 
 // Shown columns in display order, named from their captions; rows in stored order.
-TEST_P(ListGridExportFormats, WritesAFileThatReadsBack)
+TEST_P(ListGridExportedFormats, WritesAFileThatReadsBack)
 {
     const QString path = exportTo(QString::fromUtf8(GetParam().file));
     EXPECT_EQ(waits(), (QStringList{u"Připravuji data"_s, u"Exportuji data"_s}));
@@ -289,7 +289,7 @@ print(json.dumps({'version': book.biff_version, 'rows': rows}))
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
-                         ListGridExportFormats,
+                         ListGridExportedFormats,
                          ::testing::Values(FormatCase{"csv", "out.csv", checkCsv},
                                            FormatCase{"txt", "OUT.TXT", checkTxt},
                                            FormatCase{"htm", "out.htm", checkHtml},
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            FormatCase{"xls", "out.xls", checkXls}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ListGridExport, AnExistingFileIsReplaced)
+TEST_F(ListGridExporting, AnExistingFileIsReplaced)
 {
     QFile old(m_dir.filePath(u"out.csv"_s));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -317,11 +317,11 @@ struct RefusedExport
     int boxType;
 };
 
-class ListGridRefusedExport : public ListGridExport,
+class ListGridRefusedExporting : public ListGridExporting,
                               public ::testing::WithParamInterface<RefusedExport>
 {};
 
-TEST_P(ListGridRefusedExport, TellsWhyAndWritesNoFile)
+TEST_P(ListGridRefusedExporting, TellsWhyAndWritesNoFile)
 {
     const RefusedExport &c = GetParam();
     if (c.noRows) {
@@ -348,7 +348,7 @@ TEST_P(ListGridRefusedExport, TellsWhyAndWritesNoFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
-    ListGridRefusedExport,
+    ListGridRefusedExporting,
     ::testing::Values(
         RefusedExport{"cancelled", "", false, "Export nebyl proveden", "", 0},
         RefusedExport{"no_rows", "out.csv", true, "Žádná data nebyla exportována", "", 0},
