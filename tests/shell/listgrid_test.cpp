@@ -3,15 +3,19 @@
 #include <shell/inifile.h>
 #include <shell/listgrid.h>
 #include <shell/listgridmodel.h>
+#include <vx_class/cmdbutton.h>
+#include <vx_class/fmgrid.h>
 #include <vx_class/vxproc.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -422,7 +426,11 @@ TEST_F(GridFixture, TheChooserListsDisplayOrderWithoutMarksAndKeepsOneColumn)
         return true;
     };
     m_session->select(u"ZKGRID"_s);
-    grid->prave_tl();
+    // A right click on any header.
+    QHeaderView *header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &rightClick);
     ASSERT_EQ(seen.size(), 9u);
     EXPECT_EQ(seen[0].column, 9);
     EXPECT_EQ(seen[0].caption, u"Změna"_s);
@@ -455,6 +463,28 @@ TEST_F(GridFixture, AChooserClosedWithoutConfirmingChangesNothing)
     };
     grid->prave_tl();
     EXPECT_EQ(grid->layoutText(), before);
+}
+
+TEST_F(GridFixture, TheFrameworksChooserTicksEveryColumnOnItsSecondButton)
+{
+    addRow(u"A"_s, u"a"_s);
+    ListGrid *grid = openGrid();
+    grid->setColumnHidden(3, true);
+    grid->setColumnHidden(7, true);
+    bool opened = false;
+    QTimer::singleShot(0, grid, [&] {
+        auto *dialog = qobject_cast<vx::FmGrid *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = dialog->windowTitle() == u"Nastavení mřížky"_s;
+        QTest::mouseClick(dialog->tickAllButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    });
+    grid->prave_tl();
+    EXPECT_TRUE(opened);
+    for (int column = 0; column < 9; ++column)
+        EXPECT_TRUE(grid->columnVisible(column)) << column;
+    EXPECT_FALSE(m_session->isOpen(u"VX_GRID"_s));
 }
 
 // ---- large tables
@@ -496,6 +526,51 @@ TEST_F(GridFixture, AHundredThousandRowsAreFetchedOnlyAsShown)
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
+// ---- cells
+
+TEST_F(GridFixture, ReadOnlyColumnsAndRowColoursPaintTheirCells)
+{
+    addRow(u"A"_s, u"a"_s, 0);
+    addRow(u"B"_s, u"b"_s, 12);
+    auto columns = gridtest::goodsColumns();
+    columns[2].readOnly = true;
+    ListGrid *grid = openGrid(columns);
+    grid->setRowBackground([](const platform::Record &row) {
+        return row.integer(u"druh"_s) < 10 ? QColor(232, 255, 232) : QColor(255, 232, 232);
+    });
+    const auto background = [&](int row, int column) {
+        return grid->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(background(0, 2), QColor(223, 223, 223)); // read-only, whatever the row
+    EXPECT_EQ(background(1, 2), QColor(223, 223, 223));
+    EXPECT_EQ(background(0, 1), QColor(232, 255, 232));
+    EXPECT_EQ(background(1, 1), QColor(255, 232, 232));
+    EXPECT_EQ(grid->rowHeight(0), ListGrid::RowHeight);
+}
+
+TEST_F(GridFixture, EnterOrADoubleClickOnAChoosingCellChooses)
+{
+    addRow(u"A"_s, u"a"_s);
+    addRow(u"B"_s, u"b"_s);
+    auto columns = gridtest::goodsColumns();
+    columns[0].cell = vx::GridColumn::Cell::SearchBoxV;
+    ListGrid *grid = openGrid(columns);
+    int chosen = 0;
+    QObject::connect(grid, &ListGrid::chosen, grid, [&] { ++chosen; });
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(chosen, 0); // a plain cell
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(m_cursor->row().text(u"kod"_s), u"B"_s); // the chosen row is the cursor's
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(m_cursor->row().text(u"kod"_s), u"A"_s);
+}
+
 // ---- fitting
 
 TEST_F(GridFixture, FitsItsParentWithItsMargins)
@@ -510,6 +585,53 @@ TEST_F(GridFixture, FitsItsParentWithItsMargins)
     m_form->resize(60, 100);
     grid->frm_resize();
     EXPECT_EQ(grid->size(), QSize(44, 34)); // 100 - 20 = 80 is not above 34 + 58
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the grid for people to look at: run with TAVRO_SCREENSHOTS set to a folder
+// under a real display server (xvfb-run -a ... --gtest_filter=ListGridScreenshot*).
+class ListGridScreenshot : public GridFixture
+{};
+
+TEST_F(ListGridScreenshot, OfAListOverAFixtureTable)
+{
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TAVRO_SCREENSHOTS not set";
+    const char *names[] = {"Rohlík tukový",
+                           "Chléb kmínový",
+                           "Čaj zelený",
+                           "Šunka výběrová",
+                           "Žervé <bylinkové> & spol.",
+                           "Ábel sýr",
+                           "Cukr krupice"};
+    int kind = 0;
+    for (const char *name : names) {
+        platform::Record row = m_cursor->blank();
+        row.setText(u"kod"_s, u"%1"_s.arg(1000 + kind * 7));
+        row.setText(u"nazev"_s, QString::fromUtf8(name));
+        row.setInteger(u"druh"_s, kind % 3);
+        row.setRaw(u"cena"_s, qlonglong(125'000 + kind * 33'300));
+        row.setRaw(u"mnoz"_s, qlonglong(kind * 2'500));
+        row.setRaw(u"datum"_s, u"2026-12-%1"_s.arg(10 + kind));
+        row.setLogical(u"aktivni"_s, kind % 2 == 0);
+        ASSERT_TRUE(m_cursor->insert(row).ok());
+        ++kind;
+    }
+    auto columns = gridtest::goodsColumns();
+    columns[2].readOnly = true;
+    ListGrid *grid = openGrid(columns);
+    grid->setRowBackground([](const platform::Record &row) {
+        return row.integer(u"druh"_s) == 0 ? QColor(232, 255, 232) : QColor(255, 232, 232);
+    });
+    m_form->resize(640, 220);
+    grid->frm_resize();
+    clickHeader(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_form->grab().save(folder + u"/listgrid.png"_s));
 }
 
 } // namespace
