@@ -243,6 +243,7 @@ void ListGrid::setSource(platform::DataSession &session,
         disconnect(selectionModel(), nullptr, this, nullptr);
     m_session = &session;
     m_cursor = &cursor;
+    m_alias = cursor.alias();
     m_columns = std::move(columns);
 
     QStringList fields;
@@ -268,6 +269,7 @@ void ListGrid::setSource(platform::DataSession &session,
 
     ListGridModel *old = m_model;
     m_model = new ListGridModel(cursor, fields, std::move(looks), this);
+    m_model->setAlive([this] { return source() != nullptr; });
     setModel(m_model);
     delete old;
     connect(selectionModel(),
@@ -288,6 +290,14 @@ void ListGrid::setSource(platform::DataSession &session,
         load();
 }
 
+platform::Cursor *ListGrid::source() const
+{
+    // A form closes its tables before its widgets go: a closed alias is never read again.
+    if (!m_session || !m_cursor || m_session->cursor(m_alias) != m_cursor)
+        return nullptr;
+    return m_cursor;
+}
+
 void ListGrid::setRowBackground(std::function<QColor(const platform::Record &)> color)
 {
     if (m_model)
@@ -304,10 +314,11 @@ void ListGrid::requery()
 
 void ListGrid::followCursor()
 {
-    if (!m_model || !m_cursor)
+    platform::Cursor *cursor = source();
+    if (!m_model || !cursor)
         return;
     m_following = true;
-    const int row = m_cursor->eof() ? -1 : m_model->fetchUntil(m_cursor->recno());
+    const int row = cursor->eof() ? -1 : m_model->fetchUntil(cursor->recno());
     if (row >= 0) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
         setCurrentIndex(m_model->index(row, column));
@@ -317,11 +328,12 @@ void ListGrid::followCursor()
 
 void ListGrid::currentRowChanged(const QModelIndex &current, const QModelIndex &)
 {
-    if (m_following || !m_cursor || !m_model || !current.isValid())
+    platform::Cursor *cursor = source();
+    if (m_following || !cursor || !m_model || !current.isValid())
         return;
     const std::int64_t rowid = m_model->record(current.row()).rowid();
-    if (rowid != m_cursor->recno())
-        m_cursor->goTo(rowid);
+    if (rowid != cursor->recno())
+        cursor->goTo(rowid);
 }
 
 bool ListGrid::layoutDisabled() const
@@ -342,7 +354,7 @@ void ListGrid::fault(const QString &text) const
 
 void ListGrid::reorder(const QString &tag, int column)
 {
-    if (!m_model || !m_cursor)
+    if (!m_model || !source())
         return;
     const bool allowed = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) {
         return !c.tag.isEmpty() && c.tag.compare(tag, Qt::CaseInsensitive) == 0;
@@ -427,7 +439,7 @@ void ListGrid::markHeader(int column)
 
 void ListGrid::prave_tl()
 {
-    if (layoutDisabled() || !m_session || !m_model)
+    if (layoutDisabled() || !source() || !m_model)
         return;
     const QString previous = m_session->currentAlias();
     const std::vector<platform::FieldDef> fields{
@@ -677,7 +689,7 @@ vx::ExportTable ListGrid::exportTable(const QString &title) const
 {
     vx::ExportTable table;
     table.title = title;
-    if (!m_cursor || !m_model)
+    if (!source() || !m_model)
         return table;
     std::vector<int> fields;
     QStringList names;
@@ -863,7 +875,7 @@ void ListGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void ListGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
-    if (!index.isValid() || !m_cursor || index.column() >= int(m_columns.size()))
+    if (!index.isValid() || !source() || index.column() >= int(m_columns.size()))
         return;
     const Column &column = m_columns[std::size_t(index.column())];
     if ((column.cell != vx::GridColumn::Cell::SearchBox

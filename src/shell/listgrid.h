@@ -6,6 +6,7 @@
 #include <vx_class/gridcolumn.h>
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -68,7 +69,9 @@ public:
     void setSource(platform::DataSession &session,
                    platform::Cursor &cursor,
                    std::vector<Column> columns);
-    platform::Cursor *source() const { return m_cursor; }
+    /// The cursor while its alias is open; nullptr once the form's tables have closed (the
+    /// grid then shows what it had and reads nothing more).
+    platform::Cursor *source() const;
     ListGridModel *listModel() const { return m_model; }
     const std::vector<Column> &columns() const { return m_columns; }
     /// Background of every cell of a row (e.g. receipts green, issues red); optional.
@@ -158,8 +161,9 @@ private:
     void callVyber();
     bool isChoosing(const QModelIndex &index) const;
 
-    platform::DataSession *m_session = nullptr;
-    platform::Cursor *m_cursor = nullptr;
+    QPointer<platform::DataSession> m_session;
+    platform::Cursor *m_cursor = nullptr; // valid only while source() gives it
+    QString m_alias;
     ListGridModel *m_model = nullptr;
     std::vector<Column> m_columns;
     std::vector<int> m_widths; // last width of each column while shown

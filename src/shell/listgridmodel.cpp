@@ -106,12 +106,12 @@ QVariant ListGridModel::headerData(int section, Qt::Orientation orientation, int
 
 bool ListGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !m_inFetch && platform::CursorModel::canFetchMore(parent);
+    return !m_inFetch && (!m_alive || m_alive()) && platform::CursorModel::canFetchMore(parent);
 }
 
 void ListGridModel::fetchMore(const QModelIndex &parent)
 {
-    if (m_inFetch)
+    if (m_inFetch || (m_alive && !m_alive()))
         return;
     m_inFetch = true;
     const int before = rowCount();
@@ -122,6 +122,8 @@ void ListGridModel::fetchMore(const QModelIndex &parent)
 
 void ListGridModel::reread()
 {
+    if (m_alive && !m_alive())
+        return;
     m_inFetch = true; // a view's request during the reset waits for the reset to end
     requery();
     m_inFetch = false;

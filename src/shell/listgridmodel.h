@@ -43,6 +43,8 @@ public:
     /// New captions and the marked column at once (one header change for the view).
     void setMarks(const QStringList &captions, int column);
     void setRowBackground(std::function<QColor(const platform::Record &)> color);
+    /// Whether the cursor may still be read; once false nothing more is fetched or re-read.
+    void setAlive(std::function<bool()> alive) { m_alive = std::move(alive); }
     /// Rows fetched so far by every page read (not reset by requery): what the view cost.
     int fetchedRows() const { return m_fetched; }
 
@@ -59,6 +61,7 @@ public:
 private:
     std::vector<ColumnLook> m_looks;
     std::function<QColor(const platform::Record &)> m_rowColor;
+    std::function<bool()> m_alive;
     int m_marked = -1;
     int m_fetched = 0;
     bool m_inFetch = false;

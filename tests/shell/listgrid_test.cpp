@@ -4,6 +4,7 @@
 #include <shell/listgrid.h>
 #include <shell/listgridmodel.h>
 #include <vx_class/cmdbutton.h>
+#include <vx_class/exporttable.h>
 #include <vx_class/fmgrid.h>
 #include <vx_class/vxproc.h>
 
@@ -569,6 +570,28 @@ TEST_F(GridFixture, EnterOrADoubleClickOnAChoosingCellChooses)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(m_cursor->row().text(u"kod"_s), u"A"_s);
+}
+
+TEST_F(GridFixture, AfterTheFormsTablesCloseTheGridReadsNothingMore)
+{
+    addRows(500);
+    ListGrid *grid = openGrid();
+    ListGridModel &model = *grid->listModel();
+    const int fetched = model.fetchedRows();
+    m_session->close(u"ZKGRID"_s); // what a form's release does before its widgets go
+    m_cursor = nullptr;
+    EXPECT_EQ(grid->source(), nullptr);
+    grid->scrollToBottom();
+    grid->setCurrentIndex(model.index(10, 0));
+    clickHeader(0);
+    grid->requery();
+    grid->followCursor();
+    QApplication::processEvents();
+    EXPECT_EQ(model.fetchedRows(), fetched);
+    EXPECT_EQ(model.rowCount(), fetched); // what was shown stays shown
+    EXPECT_TRUE(grid->exportTable(u"x"_s).rows.empty());
+    EXPECT_FALSE(grid->save().isEmpty()); // the layout still goes to the user's file
+    EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
 // ---- fitting
