@@ -64,8 +64,9 @@ public:
     explicit ListGrid(QWidget *parent = nullptr);
     ~ListGrid() override; // saves the layout (see save())
 
-    /// Shows `cursor` of `session` in `columns`, then loads the user's layout. The cursor and
-    /// the session must outlive the grid. May be called again (the layout is then not reloaded).
+    /// Shows `cursor` of `session` in `columns`, stands on the cursor's current record, then
+    /// loads the user's layout. The cursor is read only while its alias stays open in the
+    /// session. May be called again (the layout is then not reloaded).
     void setSource(platform::DataSession &session,
                    platform::Cursor &cursor,
                    std::vector<Column> columns);

@@ -109,6 +109,31 @@ TEST_F(ListGridSorting, TwoHeadersOfOneTagInvertEachOther)
     EXPECT_EQ(grid->headerCaption(3), u"> Druh 2"_s);
 }
 
+// Cursors made by a query have no tags: the column names the fields its tag orders by.
+TEST_F(ListGridSorting, ATempCursorSortsByTheFieldsItsColumnNames)
+{
+    auto temp = m_session->createTempFromQuery(
+        u"XPOH"_s, u"SELECT kod, nazev FROM ZKGRID ORDER BY id"_s, {}, {});
+    ASSERT_TRUE(temp.ok()) << temp.error().text.toStdString();
+    std::vector<ListGrid::Column> columns(2);
+    columns[0] = {u"kod"_s, u"Kód"_s, 60, u"KOD"_s, {u"kod"_s}};
+    columns[1] = {u"nazev"_s, u"Název"_s, 90, u"NAZEV"_s, {u"nazev"_s}};
+    m_form = std::make_unique<QWidget>();
+    m_form->setObjectName(u"FMTEST"_s);
+    m_grid = new ListGrid(m_form.get());
+    m_grid->setObjectName(u"Vx_grid1"_s);
+    m_grid->setSource(*m_session, **temp, columns);
+    m_form->show();
+    clickHeader(1);
+    clickHeader(1);
+    QStringList names;
+    for (int row = 0; row < m_grid->model()->rowCount(); ++row)
+        names << m_grid->listModel()->record(row).text(u"nazev"_s);
+    EXPECT_EQ(names, (QStringList{u"Cibule"_s, u"Banán"_s, u"Áčko"_s}));
+    EXPECT_EQ(m_grid->headerCaption(1), u"> Název"_s);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
 TEST_F(ListGridSorting, AHeaderWithoutTagDoesNotSort)
 {
     ListGrid *grid = openGrid();
