@@ -16,11 +16,13 @@
 #include <vx_class/vxproc.h>
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -336,6 +338,20 @@ void ListGrid::currentRowChanged(const QModelIndex &current, const QModelIndex &
         cursor->goTo(rowid);
 }
 
+// The form the grid stands on: a framework screen, a dialog, the widget of an MDI sub-window
+// (whose window() is the main window), else the top-level window.
+QWidget *ListGrid::form() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<vx::FrmParent *>(w) || qobject_cast<QDialog *>(w)
+            || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return w;
+        if (w->isWindow())
+            return w;
+    }
+    return window();
+}
+
 bool ListGrid::layoutDisabled() const
 {
     const vx::VxProc *vx = vx::VxProc::instance();
@@ -514,7 +530,7 @@ QString ListGrid::layoutFile()
 void ListGrid::load()
 {
     m_loaded = true;
-    m_section = window()->objectName();
+    m_section = form()->objectName();
     m_key = objectName();
     if (layoutDisabled() || vx::globals().uz_cislo <= 0 || m_section.isEmpty() || m_key.isEmpty()
         || m_columns.empty())
@@ -615,7 +631,7 @@ QString ListGrid::save()
 {
     if (layoutDisabled() || vx::globals().uz_cislo <= 0 || m_columns.empty())
         return {};
-    const QString section = m_loaded ? m_section : window()->objectName();
+    const QString section = m_loaded ? m_section : form()->objectName();
     const QString key = m_loaded ? m_key : objectName();
     if (section.isEmpty() || key.isEmpty())
         return {};
@@ -797,7 +813,7 @@ void ListGrid::exportData()
         return;
     }
     messages.wait(u"Připravuji data"_s);
-    const vx::ExportTable table = exportTable(window()->windowTitle());
+    const vx::ExportTable table = exportTable(form()->windowTitle());
     if (table.rows.empty()) {
         messages.wait(u"Žádná data nebyla exportována"_s);
         return;

@@ -155,6 +155,7 @@ protected:
 
 private:
     bool layoutDisabled() const;
+    QWidget *form() const;
     void fault(const QString &text) const;
     bool rd_po(); // false when the order was refused
     void markHeader(int column);

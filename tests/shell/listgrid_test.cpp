@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFont>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -346,6 +348,27 @@ TEST_F(GridFixture, ALayoutComesBackForTheSameUserOnly)
     EXPECT_EQ(grid->columnOrder(4), 5);
     EXPECT_EQ(grid->columnWidthOf(1), 61);
     EXPECT_TRUE(grid->columnVisible(2));
+}
+
+// On a screen in an MDI area the section is the screen's name, not the main window's.
+TEST_F(GridFixture, TheSectionIsTheNameOfTheScreenInItsSubWindow)
+{
+    addRow(u"A"_s, u"a"_s);
+    QMainWindow main;
+    main.setObjectName(u"FMPODKLAD"_s);
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *screen = new QWidget;
+    screen->setObjectName(u"FMCENIK"_s);
+    auto *grid = new ListGrid(screen);
+    grid->setObjectName(u"Vx_grid1"_s);
+    area->addSubWindow(screen);
+    main.show();
+    grid->setSource(*m_session, *m_cursor, gridtest::goodsColumns());
+    EXPECT_FALSE(grid->save().isEmpty());
+    const shell::IniFile ini(ListGrid::layoutFile());
+    EXPECT_TRUE(ini.value(u"FMCENIK"_s, u"Vx_grid1"_s).has_value());
+    EXPECT_FALSE(ini.value(u"FMPODKLAD"_s, u"Vx_grid1"_s).has_value());
 }
 
 TEST_F(GridFixture, AMissingOrDamagedFileLeavesTheDesignAndIsMendedBySaving)
