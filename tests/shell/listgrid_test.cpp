@@ -279,6 +279,9 @@ TEST_P(ListGridLayoutFile, IsRestoredFromTheUsersFile)
         EXPECT_EQ(grid->columnOrder(column), c.order[std::size_t(column)]);
         EXPECT_EQ(grid->columnWidthOf(column), c.widths[std::size_t(column)]);
         EXPECT_EQ(grid->columnVisible(column), c.shown[std::size_t(column)]);
+        // Shown again, a hidden column takes the width it was given.
+        grid->setColumnHidden(column, false);
+        EXPECT_EQ(grid->horizontalHeader()->sectionSize(column), c.widths[std::size_t(column)]);
     }
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
