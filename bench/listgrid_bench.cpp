@@ -85,4 +85,4 @@ void openListGrid100k(benchmark::State &state)
 
 } // namespace
 
-TAVRO_BENCH_SINGLE(listgridOpen, "listgrid-open-100k", openListGrid100k);
+TAVRO_BENCH_SINGLE(listgridOpen, "listgrid-100k", openListGrid100k);
