@@ -1,6 +1,6 @@
 // Printing a stock document: the texts resolved for the layout, the lines it is given, and
 // the receipt and issue layouts as a firm hands them over, read back from the PDF.
-#include "support/pdftools.h"
+#include "common/pdftools.h"
 #include "support/stockdb.h"
 
 #include <model/doklad_tisk.h>

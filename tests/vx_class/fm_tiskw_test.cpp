@@ -1,6 +1,6 @@
 // The print dialog: the printer it proposes and remembers, the user variants it offers,
 // print with copies and page range, preview, export with mail, and editing a variant.
-#include "support/pdftools.h"
+#include "common/pdftools.h"
 #include "support/printfixture.h"
 
 #include <vx_class/fm_tiskw.h>
