@@ -12,6 +12,7 @@
 #include <platform/reportmapobject.h>
 #include <platform/tabledef.h>
 #include <vx_class/fm_tiskw.h>
+#include <vx_class/vxproc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,13 +158,18 @@ void tisk(Doklad &doklad, const DokladPrinter &printer, QWidget *parent)
         if (printer)
             printer(layout, data);
         else
-            vx::tiskw(layout, data, {}, parent);
+            vx::vx().tiskw(layout, data, {}, parent);
     }
     (void)lines->setFilter(QString());
     if (standing != 0)
         lines->goTo(standing);
     else
         lines->first();
+}
+
+void Doklad::tisk(const DokladPrinter &printer, QWidget *parent)
+{
+    model::tisk(*this, printer, parent);
 }
 
 } // namespace model

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,7 +47,9 @@ FM_TISKW::FM_TISKW(PrintService &service,
 {
     report = reportName;
     label = options.label;
-    lDOS = options.lDOS;
+    // "TISK" prints the prepared PRINTER.TXT instead of rendering a layout.
+    negenerovat = reportName.trimmed().compare(u"TISK"_s, Qt::CaseInsensitive) == 0;
+    lDOS = options.lDOS || negenerovat;
     lKODY = options.lKODY;
     to = options.xxMail;
     xx_soubor = options.xxSoubor;
@@ -265,25 +268,51 @@ void FM_TISKW::printToPrinter()
     m_service.rememberPrinter(printer);
     if (m_from->value() > m_to->value())
         m_to->setValue(m_from->value());
-    platform::ReportDocument doc;
-    if (!renderReport(doc))
-        return;
     const platform::ReportPageRange range
         = label ? platform::ReportPageRange(1, 9999, m_copies->value())
                 : platform::ReportPageRange(m_from->value(), m_to->value(), m_copies->value());
     if (lDOS) {
-        // A character printer takes the text as it is, in one raw job.
-        const QString file = QDir(m_service.vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
-        auto written = platform::ReportTextWriter::write(doc, file, range, false);
-        if (!written) {
-            reportError(written.error());
-            return;
-        }
-        if (auto printed = m_service.printers().printRaw(file, printer); !printed)
-            reportError(printed.error());
+        printText(printer, range);
         return;
     }
+    platform::ReportDocument doc;
+    if (!renderReport(doc))
+        return;
     if (auto printed = m_service.print(doc, printer, range); !printed)
+        reportError(printed.error());
+}
+
+void FM_TISKW::printText(const QString &printer, const platform::ReportPageRange &range)
+{
+    // A character printer takes the text in its code page, in one raw job.
+    const CharPrinterSettings &settings = printHost().text;
+    const QString file = m_service.printerTextFile();
+    platform::Result<QByteArray> bytes = QByteArray();
+    if (negenerovat) {
+        QFile prepared(file);
+        if (!prepared.open(QIODevice::ReadOnly)) {
+            platform::messages().box(u"Nebyl nalezen soubor PRINTER.TXT pro tisk !"_s,
+                                     platform::Box::Stop,
+                                     u"Upozornění ... "_s);
+            return;
+        }
+        bytes = CharPrinter::encode(CharPrinter::decode(prepared.readAll()), settings);
+    } else {
+        platform::ReportDocument doc;
+        if (!renderReport(doc))
+            return;
+        const auto text = platform::ReportTextWriter::render(doc, range);
+        if (!text) {
+            reportError(text.error());
+            return;
+        }
+        bytes = CharPrinter::job(text.value(), settings, CharPrinter::End::FormFeed, false);
+    }
+    if (!bytes) {
+        reportError(bytes.error());
+        return;
+    }
+    if (auto printed = m_service.printText(file, bytes.value(), printer); !printed)
         reportError(printed.error());
 }
 
@@ -337,16 +366,19 @@ void FM_TISKW::exportToFile()
 void FM_TISKW::nahled()
 {
     platform::ReportDocument doc;
-    if (!renderReport(doc))
+    if (!negenerovat && !renderReport(doc))
         return;
     hide();
     if (lDOS) {
-        const QString file = QDir(m_service.vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
-        auto written = platform::ReportTextWriter::write(doc, file, {}, false);
-        if (!written) {
-            show();
-            reportError(written.error());
-            return;
+        const QString file = m_service.printerTextFile();
+        if (!negenerovat) {
+            platform::messages().wait(u"Generuji textový soubor ... "_s);
+            auto written = platform::ReportTextWriter::write(doc, file, {}, false);
+            if (!written) {
+                show();
+                reportError(written.error());
+                return;
+            }
         }
         QDialog viewer(this);
         viewer.setObjectName(u"TextPreview"_s);
@@ -359,7 +391,7 @@ void FM_TISKW::nahled()
         text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
-            text->setPlainText(QString::fromUtf8(in.readAll()));
+            text->setPlainText(CharPrinter::decode(in.readAll()));
         layout->addWidget(text);
         viewer.resize(1000, 700);
         viewer.exec();
@@ -388,16 +420,67 @@ void FM_TISKW::editace()
     show();
 }
 
+// A text-mode report printed at once on the current printer: ended by a form feed or CR LF,
+// with the host's control codes around it when asked.
+static void printTextAtOnce(PrintService &service,
+                            const QString &layout,
+                            const platform::ReportDocument &doc,
+                            bool formFeed,
+                            bool codes)
+{
+    const CharPrinterSettings &settings = printHost().text;
+    const auto text = platform::ReportTextWriter::render(doc);
+    platform::Result<QByteArray> bytes
+        = text ? CharPrinter::job(text.value(),
+                                  settings,
+                                  formFeed ? CharPrinter::End::FormFeed
+                                           : CharPrinter::End::LineBreak,
+                                  codes)
+               : platform::Result<QByteArray>(text.error());
+    if (!bytes) {
+        service.vx().chyba(0, bytes.error().text, u"tiskw "_s + layout, true);
+        return;
+    }
+    const bool delivery = layout.compare(u"DL2"_s, Qt::CaseInsensitive) == 0
+                          || layout.compare(u"DD2"_s, Qt::CaseInsensitive) == 0;
+    QByteArray job = bytes.value();
+    if (delivery)
+        job += "\r\n\r\n";
+    QString printer = PrintService::currentPrinter();
+    if (printer.isEmpty())
+        printer = service.initialPrinter();
+    auto printed = service.printText(service.printerTextFile(), job, printer);
+    if (printed && delivery && settings.ctfdl) {
+        QTemporaryFile feed;
+        if (feed.open()) {
+            feed.write("\f");
+            feed.close();
+            printed = service.printers().printRaw(feed.fileName(), printer);
+        }
+    }
+    if (!printed)
+        service.vx().chyba(0, printed.error().text, u"tiskw "_s + layout, true);
+}
+
 bool tiskw(const QString &prikaz,
            const platform::ReportData &data,
            const PrintOptions &options,
            QWidget *parent)
 {
-    PrintService service(vx());
+    return tiskw(vx(), prikaz, data, options, parent);
+}
+
+bool tiskw(VxProc &vx,
+           const QString &prikaz,
+           const platform::ReportData &data,
+           const PrintOptions &options,
+           QWidget *parent)
+{
+    PrintService service(vx);
     service.useCallerSession();
     QString name = prikaz.trimmed();
     if (name.compare(u"!TISK"_s, Qt::CaseInsensitive) == 0) {
-        const QString file = QDir(vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
+        const QString file = QDir(vx.globals().workFolder).filePath(u"PRINTER.TXT"_s);
         if (!QFileInfo::exists(file)) {
             platform::messages().box(u"Nebyl nalezen soubor PRINTER.TXT pro tisk !"_s,
                                      platform::Box::Stop,
@@ -407,19 +490,26 @@ bool tiskw(const QString &prikaz,
         QString printer = PrintService::currentPrinter();
         if (printer.isEmpty())
             printer = service.initialPrinter();
-        if (auto printed = service.printers().printRaw(file, printer); !printed)
-            vx().chyba(0, printed.error().text, u"tiskw "_s + name, true);
+        auto printed = service.printers().printRaw(file, printer);
+        PrintService::resetCurrentPrinter();
+        if (!printed)
+            vx.chyba(0, printed.error().text, u"tiskw "_s + name, true);
         return true;
     }
     if (name.startsWith(u'!') || name.startsWith(u'\\')) {
         // Output at once: the main variant when its layout exists, else the layout itself.
+        const bool formFeed = name.startsWith(u'\\');
         name = name.mid(1);
         int mainRow = 0;
         const QList<PrintVariant> variants = service.variants(name, &mainRow);
         const QString layout = variants[mainRow].layout;
         auto doc = service.render(layout, data);
         if (!doc) {
-            vx().chyba(0, doc.error().text, u"tiskw "_s + layout, true);
+            vx.chyba(0, doc.error().text, u"tiskw "_s + layout, true);
+            return true;
+        }
+        if (options.lDOS) {
+            printTextAtOnce(service, layout, doc.value(), formFeed, options.lKODY);
             return true;
         }
         if (options.xxSoubor.trimmed().isEmpty()) {
@@ -427,12 +517,12 @@ bool tiskw(const QString &prikaz,
             if (printer.isEmpty())
                 printer = service.initialPrinter();
             if (auto printed = service.print(doc.value(), printer, {}); !printed)
-                vx().chyba(0, printed.error().text, u"tiskw "_s + layout, true);
+                vx.chyba(0, printed.error().text, u"tiskw "_s + layout, true);
             return true;
         }
         QString path = options.xxSoubor.trimmed() + u".PDF"_s;
         if (QFileInfo(path).isRelative())
-            path = QDir(vx().globals().workFolder).filePath(path);
+            path = QDir(vx.globals().workFolder).filePath(path);
         const int code = PrintService::exportFile(doc.value(), path, u"PDF"_s, {});
         if (code != 0) {
             platform::messages().box(

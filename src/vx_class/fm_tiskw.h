@@ -40,6 +40,7 @@ public:
     bool label = false;
     bool lDOS = false;
     bool lKODY = false;
+    bool negenerovat = false;    // "TISK": the prepared PRINTER.TXT is printed, nothing rendered
     QList<PrintVariant> polerep; // row 0: "Základní sestava"
     int vyberrep = 0;            // the chosen variant row
     QString to;                  // address proposed for the mail
@@ -63,6 +64,7 @@ private:
     bool exportChosen() const;
     void chooseVariant(int row);
     void printToPrinter();
+    void printText(const QString &printer, const platform::ReportPageRange &range);
     void exportToFile();
     bool renderReport(platform::ReportDocument &doc);
     void reportError(const platform::Error &error);
@@ -85,6 +87,12 @@ private:
 /// Prints the layout `prikaz` over `data` through the print dialog (a leading "!" or "\":
 /// at once, without it). Returns true, false only when "!TISK" finds no prepared file.
 bool tiskw(const QString &prikaz,
+           const platform::ReportData &data,
+           const PrintOptions &options = {},
+           QWidget *parent = nullptr);
+/// The same through the service object `vx` (what VxProc::tiskw calls).
+bool tiskw(VxProc &vx,
+           const QString &prikaz,
            const platform::ReportData &data,
            const PrintOptions &options = {},
            QWidget *parent = nullptr);

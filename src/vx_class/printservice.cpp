@@ -99,6 +99,26 @@ QString PrintService::currentPrinter()
     return lastPrinter;
 }
 
+platform::Result<void>
+PrintService::printText(const QString &path, const QByteArray &bytes, const QString &printer) const
+{
+    if (auto written = CharPrinter::write(path, bytes); !written)
+        return written;
+    auto printed = printers().printRaw(path, printer);
+    resetCurrentPrinter();
+    return printed;
+}
+
+void PrintService::resetCurrentPrinter()
+{
+    lastPrinter.clear();
+}
+
+QString PrintService::printerTextFile() const
+{
+    return QDir(m_vx.globals().workFolder).filePath(u"PRINTER.TXT"_s);
+}
+
 QList<PrintVariant> PrintService::variants(const QString &name, int *mainRow) const
 {
     QList<PrintVariant> rows{{u"Základní sestava"_s, name}};

@@ -2,6 +2,8 @@
 // the remembered printer, the user variants of a layout, rendering, printing and exports.
 #pragma once
 
+#include "charprinter.h"
+
 #include <platform/reportdata.h>
 #include <platform/reportdocument.h>
 #include <platform/reportlibrary.h>
@@ -38,6 +40,7 @@ struct PrintHost
     std::optional<bool> pr_pdf;           // false hides the export row
     std::optional<bool> tiskw_tisk;       // true focuses "Tisk" at opening
     QPointer<QWidget> toolbar;            // the main toolbar, disabled while printing
+    CharPrinterSettings text;             // how text-mode reports reach a character printer
 };
 PrintHost &printHost();
 
@@ -69,8 +72,17 @@ public:
     QString initialPrinter() const;
     /// Remembers `printer` in tiskw.cfg (one UTF-8 line) unless zvol_tiskarnu is set.
     void rememberPrinter(const QString &printer) const;
-    /// The printer of the last print of this run (empty before the first).
+    /// The printer of the last print of this run (empty before the first and after a
+    /// text-mode print, which leaves the default printer current).
     static QString currentPrinter();
+    /// Makes the default printer the current one again.
+    static void resetCurrentPrinter();
+    /// Writes `bytes` as the text file `path` and sends it raw to `printer` as one job;
+    /// afterwards the default printer is the current one again.
+    platform::Result<void>
+    printText(const QString &path, const QByteArray &bytes, const QString &printer) const;
+    /// PRINTER.TXT of the working folder.
+    QString printerTextFile() const;
 
     /// Row 0 "Základní sestava" with `name`, then each variant of UREPORTY for the name
     /// (compared trimmed, upper-cased, after any folder) whose layout exists, in `poradi`

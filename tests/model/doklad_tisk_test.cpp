@@ -83,7 +83,7 @@ protected:
     QString print(int *pages = nullptr, QString *layout = nullptr)
     {
         QString text;
-        model::tisk(db.doklad(), [&](const QString &name, const platform::ReportData &data) {
+        db.doklad().tisk([&](const QString &name, const platform::ReportData &data) {
             if (layout)
                 *layout = name;
             text = renderPdf(name, data, pages);

@@ -386,7 +386,7 @@ TEST_F(PrintDialog, ImmediateOutputWritesThePdfAndMailsIt)
         ASSERT_EQ(w->objectName(), u"FM_MAIL"_qs);
         child<QPushButton>(w, u"cmdOdeslat")->click();
     });
-    EXPECT_TRUE(tiskw(u"!RTEST"_qs, m_data, options));
+    EXPECT_TRUE(m_vx->tiskw(u"!RTEST"_qs, m_data, options));
     const QString path = QDir(workFolder()).filePath(u"VYSTUP.PDF"_qs);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_TRUE(testsupport::pdfText(path).contains(u"Základní přehled"_qs));
@@ -403,7 +403,13 @@ TEST_F(PrintDialog, PreparedTextWithoutItsFileIsRefused)
     EXPECT_TRUE(m_printers.rawFiles.isEmpty());
 }
 
-TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
+static QByteArray workBytes(const QString &folder, const QString &name)
+{
+    QFile file(QDir(folder).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PrintDialog, CharacterPrinterGetsCodePage852AsOneRawJob)
 {
     PrintOptions options;
     options.lDOS = true;
@@ -413,11 +419,47 @@ TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
     d->tisk();
     ASSERT_EQ(m_printers.rawFiles.size(), 1);
     EXPECT_TRUE(m_printers.jobs.isEmpty());
-    const QString text = readWorkFile(u"PRINTER.TXT"_qs);
-    EXPECT_TRUE(text.contains(u"Základní přehled"_qs));
-    EXPECT_TRUE(text.contains(u"Položka č. 1\r\n"_qs));
-    EXPECT_EQ(text.count(u'\f'), 1);
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.contains("Z\xA0kladn\xA1 p\xFD"
+                               "ehled")); // "Základní přehled" in 852
+    EXPECT_TRUE(bytes.contains("Polo\xA7"
+                               "ka \x9F. 1\r\n"));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count('\f'), 1);
+    EXPECT_TRUE(bytes.endsWith('\f'));
     EXPECT_EQ(readWorkFile(u"tiskw.cfg"_qs), u"Sklad Epson\n"_qs);
+}
+
+TEST_F(PrintDialog, PreparedTextIsPrintedInThePrintersCodePage)
+{
+    QFile prepared(QDir(workFolder()).filePath(u"PRINTER.TXT"_qs));
+    ASSERT_TRUE(prepared.open(QIODevice::WriteOnly));
+    prepared.write("P\xF8\xEDjemka\r\n"); // "Příjemka" as a 1250 file
+    prepared.close();
+    const auto d = dialog(u"TISK"_qs);
+    EXPECT_TRUE(d->negenerovat);
+    EXPECT_TRUE(d->lDOS);
+    d->tisk();
+    ASSERT_EQ(m_printers.rawFiles.size(), 1);
+    EXPECT_EQ(workBytes(workFolder(), u"PRINTER.TXT"_qs), QByteArray("P\xFD\xA1jemka\r\n"));
+}
+
+TEST_F(PrintDialog, ImmediateTextModeSendsControlCodesAroundTheText)
+{
+    vx::printHost().text.ctfdp = u"start"_qs;
+    vx::printHost().text.ctfds = u"konec"_qs;
+    vx::printHost().text.ridici_kody = [](const QString &setting) {
+        return setting == u"start"_qs ? QByteArray("\x1B@") : QByteArray("\x1B\x12");
+    };
+    PrintOptions options;
+    options.lDOS = true;
+    options.lKODY = true;
+    EXPECT_TRUE(m_vx->tiskw(u"\\RTEST"_qs, m_data, options));
+    ASSERT_EQ(m_printers.rawFiles.size(), 1);
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.startsWith("\x1B@"));
+    EXPECT_TRUE(bytes.endsWith("\f\x1B\x12")); // a backslash ends the text with a form feed
+    EXPECT_EQ(bytes.count('\f'), 1);           // page breaks dropped, ctfSTR being false
 }
 
 TEST(PrintService, ExportTypeComesFromTheLastExtension)
