@@ -145,9 +145,14 @@ void tisk(Doklad &doklad, const DokladPrinter &printer, QWidget *parent)
             noFirma.setText(field.name, QString());
         data.setObject(u"FIRMA"_s, &noFirma);
     }
+    platform::ReportMapObject noNast;
     if (const platform::Cursor *c = doklad.session().cursor(u"NAST"_s)) {
         nast.emplace(*c);
         data.setObject(u"NAST"_s, &*nast);
+    } else {
+        // The layouts print amounts with the stock value places; two when no settings are open.
+        noNast.set(u"pocdes_nak"_s, platform::ReportValue::number(2));
+        data.setObject(u"NAST"_s, &noNast);
     }
     if (auto filtered = lines->setFilter(u"mnozst <> 0"_s); !filtered)
         return;
