@@ -1,8 +1,10 @@
 #include "fm_tiskw.h"
 
+#include "cmdbutton.h"
 #include "layouteditor.h"
 #include "printerbackend.h"
 #include "reportpreview.h"
+#include "vxcombobox.h"
 #include "vxproc.h"
 
 #include <platform/messages.h>
@@ -27,7 +29,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryFile>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -81,8 +82,7 @@ FM_TISKW::FM_TISKW(PrintService &service,
     auto *printerLabel = new QLabel(u"Tisk na tiskárnu:"_s, printerFrame);
     printerLabel->setMinimumWidth(110);
     printerRow->addWidget(printerLabel);
-    m_printers = new QComboBox(printerFrame);
-    m_printers->setObjectName(u"cboTiskarna"_s);
+    m_printers = new VxComboBox(u"cboTiskarna"_s, printerFrame);
     m_printers->setMinimumWidth(260);
     printerRow->addWidget(m_printers, 1);
 
@@ -91,14 +91,13 @@ FM_TISKW::FM_TISKW(PrintService &service,
     auto *variantLabel = new QLabel(u"Sestava:"_s, variantFrame);
     variantLabel->setMinimumWidth(110);
     variantRow->addWidget(variantLabel);
-    m_variants = new QComboBox(variantFrame);
-    m_variants->setObjectName(u"cboSestava"_s);
+    m_variants = new VxComboBox(u"cboSestava"_s, variantFrame);
     variantRow->addWidget(m_variants, 1);
-    m_edit = new QToolButton(variantFrame);
-    m_edit->setObjectName(u"cmdEditace"_s);
-    m_edit->setToolTip(u"Editace vybrané uživatelské sestavy."_s);
-    m_edit->setIcon(QIcon::fromTheme(u"document-edit"_s,
-                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    m_edit = new CmdButton(u"cmdEditace"_s,
+                           u"document-edit"_s,
+                           QStyle::SP_FileDialogDetailedView,
+                           u"Editace vybrané uživatelské sestavy."_s,
+                           variantFrame);
     m_edit->setEnabled(false);
     variantRow->addWidget(m_edit);
 
@@ -194,7 +193,7 @@ FM_TISKW::FM_TISKW(PrintService &service,
     };
     connect(m_print, &QPushButton::clicked, this, [this] { tisk(); });
     connect(m_preview, &QPushButton::clicked, this, [this] { nahled(); });
-    connect(m_edit, &QToolButton::clicked, this, [this] { editace(); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { editace(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     if (QWidget *toolbar = printHost().toolbar) {
@@ -347,10 +346,21 @@ void FM_TISKW::exportToFile()
         // The range goes to the export as the user gave it; "5-3" means page 5, as in print.
         const platform::ReportPageRange range(
             label ? 1 : m_from->value(), label ? 9999 : m_to->value(), 1);
-        code = PrintService::exportFile(doc, path, type, range, [&progress](int page, int percent) {
-            progress.setLabelText(u"Strana č. %1"_s.arg(page));
-            progress.setValue(percent);
-        });
+        code = PrintService::exportFile(
+            doc,
+            path,
+            type,
+            range,
+            [&progress](int page, int percent) {
+                progress.setLabelText(u"Strana č. %1"_s.arg(page));
+                progress.setValue(percent);
+            },
+            [&progress](const QString &text, int percent) {
+                if (progress.labelText() != text)
+                    progress.setLabelText(text);
+                if (progress.value() != percent)
+                    progress.setValue(percent);
+            });
     }
     if (code != 0) {
         platform::messages().box(

@@ -12,14 +12,15 @@
 
 #include <functional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QToolButton;
 
 namespace vx {
+
+class CmdButton;
+class VxComboBox;
 
 class FM_TISKW : public QDialog
 {
@@ -71,10 +72,10 @@ private:
 
     PrintService &m_service;
     const platform::ReportData &m_data;
-    QComboBox *m_printers = nullptr;
+    VxComboBox *m_printers = nullptr;
     QFrame *m_variantFrame = nullptr;
-    QComboBox *m_variants = nullptr;
-    QToolButton *m_edit = nullptr;
+    VxComboBox *m_variants = nullptr;
+    CmdButton *m_edit = nullptr;
     QSpinBox *m_copies = nullptr;
     QSpinBox *m_from = nullptr;
     QSpinBox *m_to = nullptr;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace vx {
@@ -105,11 +106,14 @@ public:
     /// Writes `doc` as `type` (PDF, HTML, DOC, TXT) to `path`: 0 when the file was written,
     /// -3 when it cannot be written, -4 for any other failure (an unknown type, a range
     /// without pages). A failed export leaves no file.
+    /// `status` hears a text export's steps (text and percentage for its thermometer).
+    using ExportStatus = std::function<void(const QString &text, int percent)>;
     static int exportFile(const platform::ReportDocument &doc,
                           const QString &path,
                           const QString &type,
                           const platform::ReportPageRange &range,
-                          const platform::ReportProgress &progress = {});
+                          const platform::ReportProgress &progress = {},
+                          const ExportStatus &status = {});
     /// The message the dialog shows for an export's result code.
     static QString exportMessage(int code);
     /// Offers the exported file by mail: the mail form with the file attached, sent at once

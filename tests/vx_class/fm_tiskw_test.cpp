@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 
@@ -290,7 +289,7 @@ TEST_P(PrintVariants, OffersExistingVariantsWithTheMainOneChosen)
     EXPECT_EQ(offered, c.offered);
     EXPECT_EQ(variants->currentIndex(), c.chosen);
     EXPECT_EQ(d->report, QString::fromUtf16(c.report));
-    EXPECT_EQ(child<QToolButton>(d.get(), u"cmdEditace")->isEnabled(), c.chosen > 0);
+    EXPECT_EQ(child<QPushButton>(d.get(), u"cmdEditace")->isEnabled(), c.chosen > 0);
     EXPECT_EQ(child<QFrame>(d.get(), u"fraSestava")->isHidden(), c.offered.isEmpty());
     if (c.offered.isEmpty()) {
         EXPECT_EQ(d->height(), 180);
@@ -474,6 +473,29 @@ TEST(PrintService, ExportTypeComesFromTheLastExtension)
     for (const auto &[path, type] : cases)
         EXPECT_EQ(PrintService::exportType(QString::fromUtf16(path)), QString::fromUtf16(type))
             << QString::fromUtf16(path).toStdString();
+}
+
+TEST_F(PrintDialog, TextExportTellsItsThermometerEachStep)
+{
+    vx::PrintService service(*m_vx);
+    const auto doc = service.render(u"RTEST"_qs, m_data);
+    ASSERT_TRUE(doc.ok());
+    QList<std::pair<QString, int>> steps;
+    const int code = vx::PrintService::exportFile(doc.value(),
+                                                  QDir(workFolder()).filePath(u"a.txt"_qs),
+                                                  u"TXT"_qs,
+                                                  {},
+                                                  {},
+                                                  [&steps](const QString &text, int percent) {
+                                                      steps.append({text, percent});
+                                                  });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(steps.size(), 3);
+    EXPECT_EQ(steps.first(), std::pair(u"Načítám textový soubor ... "_qs, 0));
+    EXPECT_EQ(steps.last(), std::pair(u"Zápis na disk ... "_qs, 100));
+    EXPECT_EQ(steps[steps.size() - 2], std::pair(u"Generování sestavy "_qs, 100));
+    for (qsizetype i = 2; i + 1 < steps.size(); ++i)
+        EXPECT_GE(steps[i].second, steps[i - 1].second);
 }
 
 TEST_F(PrintDialog, TextExportKeepsOnlyLinesWithText)
