@@ -475,6 +475,20 @@ TEST(PrintService, ExportTypeComesFromTheLastExtension)
             << QString::fromUtf16(path).toStdString();
 }
 
+TEST_F(PrintDialog, DeliveryNoteAtOnceGetsItsExtraLinesAndFormFeedJob)
+{
+    writeLayout(u"DL2"_qs, simpleLayout(u"Dodací list"_qs));
+    vx::printHost().text.ctfdl = true;
+    PrintOptions options;
+    options.lDOS = true;
+    EXPECT_TRUE(m_vx->tiskw(u"!dl2"_qs, m_data, options));
+    ASSERT_EQ(m_printers.rawFiles.size(), 2); // the text, then the extra form feed
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.contains("Dodac\xA1 list"));
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n\r\n")); // "!" ends with CR LF, then two more
+    EXPECT_FALSE(bytes.contains('\f'));
+}
+
 TEST_F(PrintDialog, TextExportTellsItsThermometerEachStep)
 {
     vx::PrintService service(*m_vx);
