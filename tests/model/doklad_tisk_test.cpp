@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {u"rnazev1", u""},
                       {u"rnazev3", u""},
                       {u"rnazev4", u""},
-                      {u"askp_nazev", u""}}},
+                      {u"askp_nazev", u""},
+                      {u"zak_nazev", u""}}}, // job 0, though UZAKAZ holds a job
         PropertyCase{"transfer_prints_other_warehouse",
                      2,
                      12,
