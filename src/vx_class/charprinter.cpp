@@ -15,7 +15,12 @@ namespace vx {
 
 QString CharPrinter::lines(const QString &text, bool keepBreaks, End end)
 {
-    QStringList rows = text.split(u'\n');
+    // The final form feed of a job stands for the break that ends the text's last page, so
+    // that a kept break never ejects an empty sheet.
+    QString body = text;
+    if (end == End::FormFeed && body.endsWith(u'\f'))
+        body.chop(1);
+    QStringList rows = body.split(u'\n');
     if (rows.size() > 1 && rows.last().isEmpty())
         rows.removeLast();
     QString out;

@@ -34,7 +34,8 @@ public:
 
     /// Each line without its trailing blanks and, unless `keepBreaks`, without form feeds and
     /// carriage returns; no line is dropped; lines joined by CR LF, the last one ended by
-    /// `end`. A final empty line of `text` (after its last "\n") is not a line.
+    /// `end`. A final empty line of `text` (after its last "\n") is not a line, and a form feed
+    /// that ends `text` is the one that `End::FormFeed` puts there.
     static QString lines(const QString &text, bool keepBreaks, End end);
 
     /// `text` in the printer's code page: with ctfCESKY the 25 Czech letters

@@ -295,7 +295,10 @@ void FM_TISKW::printText(const QString &printer, const platform::ReportPageRange
                                      u"Upozornění ... "_s);
             return;
         }
-        bytes = CharPrinter::encode(CharPrinter::decode(prepared.readAll()), settings);
+        // A prepared text is only moved into the printer's code page, letters as they are.
+        CharPrinterSettings asPrepared = settings;
+        asPrepared.ctfCESKY = false;
+        bytes = CharPrinter::encode(CharPrinter::decode(prepared.readAll()), asPrepared);
     } else {
         platform::ReportDocument doc;
         if (!renderReport(doc))

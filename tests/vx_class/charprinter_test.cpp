@@ -37,6 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{
             "page_breaks_dropped", u"a\n\fb\r\n", false, CharPrinter::End::FormFeed, u"a\r\nb\f"},
         LinesCase{"page_breaks_kept", u"a\n\fb\n", true, CharPrinter::End::FormFeed, u"a\r\n\fb\f"},
+        LinesCase{"last_page_break_is_the_final_form_feed",
+                  u"a\n\fb\n\f",
+                  true,
+                  CharPrinter::End::FormFeed,
+                  u"a\r\n\fb\f"},
         LinesCase{"blank_before_form_feed_stays",
                   u"a \f\n",
                   false,
