@@ -318,6 +318,35 @@ void FM_TISKW::printText(const QString &printer, const platform::ReportPageRange
         reportError(printed.error());
 }
 
+// An export under the thermometer "Export tiskové sestavy do souboru"; its result code.
+static int exportWithThermometer(const platform::ReportDocument &doc,
+                                 const QString &path,
+                                 const QString &type,
+                                 const platform::ReportPageRange &range,
+                                 QWidget *parent)
+{
+    QProgressDialog progress(u"Strana č. 1"_s, QString(), 0, 100, parent);
+    progress.setObjectName(u"Teplomer"_s);
+    progress.setWindowTitle(u"Export tiskové sestavy do souboru"_s);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    return PrintService::exportFile(
+        doc,
+        path,
+        type,
+        range,
+        [&progress](int page, int percent) {
+            progress.setLabelText(u"Strana č. %1"_s.arg(page));
+            progress.setValue(percent);
+        },
+        [&progress](const QString &text, int percent) {
+            if (progress.labelText() != text)
+                progress.setLabelText(text);
+            if (progress.value() != percent)
+                progress.setValue(percent);
+        });
+}
+
 void FM_TISKW::exportToFile()
 {
     m_service.useCallerSession();
@@ -339,32 +368,10 @@ void FM_TISKW::exportToFile()
     if (!renderReport(doc))
         return;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    int code = 0;
-    {
-        QProgressDialog progress(u"Strana č. 1"_s, QString(), 0, 100, this);
-        progress.setObjectName(u"Teplomer"_s);
-        progress.setWindowTitle(u"Export tiskové sestavy do souboru"_s);
-        progress.setMinimumDuration(0);
-        progress.setValue(0);
-        // The range goes to the export as the user gave it; "5-3" means page 5, as in print.
-        const platform::ReportPageRange range(
-            label ? 1 : m_from->value(), label ? 9999 : m_to->value(), 1);
-        code = PrintService::exportFile(
-            doc,
-            path,
-            type,
-            range,
-            [&progress](int page, int percent) {
-                progress.setLabelText(u"Strana č. %1"_s.arg(page));
-                progress.setValue(percent);
-            },
-            [&progress](const QString &text, int percent) {
-                if (progress.labelText() != text)
-                    progress.setLabelText(text);
-                if (progress.value() != percent)
-                    progress.setValue(percent);
-            });
-    }
+    // The range goes to the export as the user gave it; "5-3" means page 5, as in print.
+    const platform::ReportPageRange range(
+        label ? 1 : m_from->value(), label ? 9999 : m_to->value(), 1);
+    const int code = exportWithThermometer(doc, path, type, range, this);
     if (code != 0) {
         platform::messages().box(
             PrintService::exportMessage(code), platform::Box::Warning, u"Upozornění ... "_s);
@@ -536,7 +543,7 @@ bool tiskw(VxProc &vx,
         QString path = options.xxSoubor.trimmed() + u".PDF"_s;
         if (QFileInfo(path).isRelative())
             path = QDir(vx.globals().workFolder).filePath(path);
-        const int code = PrintService::exportFile(doc.value(), path, u"PDF"_s, {});
+        const int code = exportWithThermometer(doc.value(), path, u"PDF"_s, {}, parent);
         if (code != 0) {
             platform::messages().box(
                 PrintService::exportMessage(code), platform::Box::Warning, u"Upozornění ... "_s);
