@@ -1,6 +1,7 @@
 // Doklad: a stock document in memory (header and lines), prepared, read back and posted.
 #pragma once
 
+#include "doklad_tisk.h"
 #include "pohyb.h"
 
 #include <platform/currency.h>
@@ -107,6 +108,11 @@ public:
     /// when either half fails: neither is stored, the object and the lines are as before.
     /// Any other kind is refused with a message.
     bool ulozPrevod();
+
+    /// Prints the document through the print dialog (model::tisk: the print properties, the
+    /// lines with a quantity other than 0, the layout of its direction); `printer` replaces
+    /// the dialog in tests.
+    void tisk(const DokladPrinter &printer = {}, QWidget *parent = nullptr);
 
     /// The missing-table message: "Třída " + classMethod + "(): není otevřena tabulka " +
     /// table + ".DBF." (stop icon, title "Upozornění ... ").
