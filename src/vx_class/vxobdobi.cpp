@@ -118,8 +118,9 @@ QValidator::State VxObdobi::validate(QString &input, int &pos) const
 
 void VxObdobi::focusOutEvent(QFocusEvent *event)
 {
-    setHodnota(rules.leave(typed()));
+    setHodnota(clampOnLeave ? rules.leave(typed()) : std::clamp(typed(), 0, 210012));
     QAbstractSpinBox::focusOutEvent(event);
+    emit left();
 }
 
 QString accountMask(const QVariant &pocetau)
