@@ -261,11 +261,13 @@ ExportTable VxGrid::collect(const QString &title, bool headerMenu) const
 
 bool VxGrid::exportShown(const QString &title)
 {
+    const QString types
+        = vxExpPoradi().trimmed().isEmpty() ? u"XLS;XML;HTM;HTML;TXT"_s : vxExpPoradi().trimmed();
+    QStringList filters;
+    for (const QString &type : types.split(u';', Qt::SkipEmptyParts))
+        filters << type.trimmed().toUpper() + u" (*."_s + type.trimmed().toLower() + u")"_s;
     const QString fileName = QFileDialog::getSaveFileName(
-        this,
-        u"Exportní soubor"_s,
-        u"EXPORT"_s,
-        u"XLS (*.xls);;XML (*.xml);;HTM (*.htm);;HTML (*.html);;TXT (*.txt)"_s);
+        this, u"Exportní soubor"_s, u"EXPORT"_s, filters.join(u";;"_s));
     if (fileName.isEmpty()) {
         platform::messages().wait(u"Export nebyl proveden"_s);
         return false;
@@ -613,6 +615,12 @@ bool VxGrid::exportHeaderTo(const QString &fileName)
                              platform::Box::Information,
                              u"Upozornění ... "_s);
     return true;
+}
+
+QString &VxGrid::vxExpPoradi()
+{
+    static QString types;
+    return types;
 }
 
 std::function<QString(const QString &, const QString &)> &VxGrid::captionOf()

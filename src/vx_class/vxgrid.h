@@ -54,6 +54,9 @@ public:
     /// The shown columns with a bound field, in display order, and every row of the cursor
     /// under its filter, in its order. The cursor does not move.
     ExportTable exportTable(const QString &title) const;
+    /// The export types offered (vx_exp_poradi, ";"-separated; process-wide); empty offers
+    /// "XLS;XML;HTM;HTML;TXT".
+    static QString &vxExpPoradi();
     /// Asks for a file and writes the export, with the messages of the program; returns true
     /// when a file was written.
     bool exportShown(const QString &title);

@@ -102,6 +102,7 @@ int VxObdobi::typed() const
 
 void VxObdobi::stepBy(int steps)
 {
+    emit aboutToStep(steps);
     // The platform's own stepping is replaced by the period rules.
     int value = typed();
     for (int i = 0; i < std::abs(steps); ++i)

@@ -40,6 +40,8 @@ public:
 
 signals:
     void hodnotaChanged(int period);
+    /// An arrow is about to step the spinner (`steps` < 0: down).
+    void aboutToStep(int steps);
     /// The focus has left the spinner (after its value was settled).
     void left();
 

@@ -1,15 +1,20 @@
 // The masked boxes and the from-to pairs of the input controls.
 #include <vx_class/maskbox.h>
+#include <vx_class/sel2dat.h>
+#include <vx_class/sel2obd.h>
+#include <vx_class/sel2tbox.h>
 #include <vx_class/vx2obdobi.h>
 #include <vx_class/vx2vars.h>
 #include <vx_class/vxaucet.h>
 #include <vx_class/vxcena.h>
+#include <vx_class/vxdatum.h>
 #include <vx_class/vxobdobi.h>
 #include <vx_class/vxrok.h>
 #include <vx_class/vxucet.h>
 #include <vx_class/vxvars.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -126,6 +131,60 @@ TEST(Vx2Obdobi, KeepsFromNotAfterToAndLeavesMonthsUnclamped)
     pair->to()->findChild<QLineEdit *>()->setText(u"2024/13"_s);
     other->setFocus();
     EXPECT_EQ(pair->to()->hodnota(), 202413);
+}
+
+TEST(Sel2TBox, StartsAtZeroSwitchedOffAndLeavingKeepsTheOrder)
+{
+    vx::Sel2TBox interval;
+    EXPECT_EQ(interval.fromBox()->text(), u"0"_s);
+    EXPECT_FALSE(interval.fromBox()->isEnabled());
+    interval.tick()->setChecked(true);
+    EXPECT_TRUE(interval.toBox()->isEnabled());
+    interval.fromBox()->setText(u"50"_s);
+    interval.fromLeft();
+    EXPECT_EQ(interval.toBox()->number(), 50);
+    interval.toBox()->setText(u"7"_s);
+    interval.toLeft();
+    EXPECT_EQ(interval.fromBox()->number(), 7);
+}
+
+TEST(Sel2Dat, StartsEmptyAndLeavingKeepsTheOrder)
+{
+    vx::Sel2Dat interval;
+    EXPECT_TRUE(interval.fromDate()->date()->isEmpty());
+    interval.fromDate()->setDate(*platform::Date::parse(u"15.03.2024"_s));
+    interval.fromLeft();
+    EXPECT_EQ(interval.toDate()->date()->toText(), u"15.03.2024"_s);
+    interval.toDate()->setDate(*platform::Date::parse(u"01.02.2024"_s));
+    interval.toLeft();
+    EXPECT_EQ(interval.fromDate()->date()->toText(), u"01.02.2024"_s);
+}
+
+TEST(Sel2Obd, ADownArrowFirstBringsTheOtherSpinnerAlong)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *interval = new vx::Sel2Obd(u"sel_2obd1"_s, &form);
+    layout->addWidget(interval);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    interval->tick()->setChecked(true);
+    interval->fromPeriod()->setHodnota(202405);
+    interval->toPeriod()->setHodnota(202402);
+    interval->fromPeriod()->setFocus();
+    QTest::keyClick(interval->fromPeriod(), Qt::Key_Down);
+    EXPECT_EQ(interval->toPeriod()->hodnota(), 202405);
+    EXPECT_EQ(interval->fromPeriod()->hodnota(), 202404);
+    interval->toPeriod()->setFocus();
+    QTest::keyClick(interval->toPeriod(), Qt::Key_Down); // 202405 is not below 202404
+    EXPECT_EQ(interval->toPeriod()->hodnota(), 202404);
+    EXPECT_EQ(interval->fromPeriod()->hodnota(), 202404);
+    QTest::keyClick(interval->toPeriod(), Qt::Key_Down);
+    EXPECT_EQ(interval->toPeriod()->hodnota(), 202403);
+    interval->fromPeriod()->setHodnota(202406);
+    QTest::keyClick(interval->toPeriod(), Qt::Key_Down); // below the from-period: it follows
+    EXPECT_EQ(interval->fromPeriod()->hodnota(), 202403);
+    EXPECT_EQ(interval->toPeriod()->hodnota(), 202402);
 }
 
 } // namespace
