@@ -44,6 +44,14 @@ void VxOprav::oprav()
         done();
         return;
     }
+    // The row as stored now, under the lock: edits start from what others last wrote.
+    if (!cursor->refresh()) {
+        cursor->unlock();
+        platform::messages().box(
+            u"Tabulka neobsahuje záznamy."_s, platform::Box::Information, u"TAVRO-win"_s);
+        done();
+        return;
+    }
     platform::Record variables = cursor->row();
     const int nVolba = vxForm ? vxForm(variables) : 2;
     if (nVolba == 1) {

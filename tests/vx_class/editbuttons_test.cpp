@@ -63,8 +63,21 @@ TEST_F(EditButtons, EditWritesTheVariablesBackOnlyWhenConfirmed)
 {
     vx::VxOprav button(m_session.get());
     ASSERT_TRUE(m_goods->goTo(m_ids[1]));
+    // Another station renames the row after this one read it: the form starts from that.
+    {
+        auto other = DataSession::open(m_dir.path());
+        ASSERT_TRUE(other);
+        auto cursor = (*other)->use(u"ZKZBOZI"_s, u"ZKZBOZI"_s, OpenMode::Shared);
+        ASSERT_TRUE(cursor);
+        ASSERT_TRUE((*cursor)->goTo(m_ids[1]));
+        (*cursor)->edit();
+        (*cursor)->buffer().setText(u"nazev"_s, u"mléko"_s);
+        (*cursor)->buffer().setText(u"kod"_s, u"K2A"_s);
+        ASSERT_TRUE((*cursor)->save());
+    }
     int answer = 2;
     button.vxForm = [&](Record &variables) {
+        EXPECT_EQ(variables.text(u"kod"_s), u"K2A"_s);
         EXPECT_EQ(variables.text(u"nazev"_s), u"mléko"_s);
         variables.setText(u"nazev"_s, u"mléko plnotučné"_s);
         return answer;
