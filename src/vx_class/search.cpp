@@ -243,7 +243,6 @@ void Search::run(platform::Cursor &cursor,
                  std::function<bool(const QString &)> seek,
                  bool original)
 {
-    Q_UNUSED(format);
     pullService();
     const QString name = field.contains(u'.') ? field.section(u'.', 1) : field;
     const int index = cursor.fieldIndex(name);
@@ -272,7 +271,7 @@ void Search::run(platform::Cursor &cursor,
     if (m_script) {
         std::tie(action, typed) = m_script(offered);
     } else {
-        FmHledej dialog(caption, offered, mask, bool(seek), parent);
+        FmHledej dialog(caption, offered, mask, bool(seek), parent, format);
         dialog.exec();
         action = dialog.action();
         typed = dialog.value();

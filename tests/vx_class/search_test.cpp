@@ -1,5 +1,6 @@
 // Find by value: the three directions, the match rules, the offered value and the dialog.
 #include "support/tablefixture.h"
+#include "support/typing.h"
 
 #include <vx_class/fmhledej.h>
 #include <vx_class/search.h>
@@ -255,6 +256,17 @@ TEST_F(SearchTest, OlderSearchKeepsTheDefaultRuleTheWaitWindowAndTheFoundFlag)
     m_search.hledej(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
     EXPECT_TRUE(m_search.nasel());
     EXPECT_EQ(rowNow(), 3);
+}
+
+TEST(FmHledej, UpperCaseFormatTurnsTypedLetters)
+{
+    for (const bool upper : {false, true}) {
+        vx::FmHledej dialog(
+            QString(), QString(), QString(), false, nullptr, upper ? u"K!"_s : u"K"_s);
+        dialog.show();
+        typeText(dialog.valueBox(), u"čaj"_s);
+        EXPECT_EQ(dialog.valueBox()->text(), upper ? u"ČAJ"_s : u"čaj"_s);
+    }
 }
 
 // The real dialog, its three directions pressed as a user does.
