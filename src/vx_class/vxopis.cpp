@@ -10,6 +10,7 @@
 #include <platform/reportcursorsource.h>
 #include <platform/reportdata.h>
 
+#include <QMdiSubWindow>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -43,13 +44,19 @@ void VxOpis::opis()
     }
     const std::int64_t remembered = cursor->recno();
     cursor->first();
+    // The form steps aside while the print dialog is up: its sub-window when it stands in the
+    // main window's area (never the main window itself), else its own window.
     QWidget *form = window();
-    const Qt::WindowFlags flags = form->windowFlags();
-    const bool onTop = flags.testFlag(Qt::WindowStaysOnTopHint);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow *>(w)) {
+            form = w;
+            break;
+        }
+    const bool onTop = form->isWindow() && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     const bool shown = form->isVisible();
     if (onTop)
         form->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    if (shown && form->isWindow())
+    if (shown)
         form->showMinimized();
     platform::ReportData data;
     const platform::ReportCursorSource rows(*cursor);
@@ -58,7 +65,7 @@ void VxOpis::opis()
         print(vxSestava, data);
     if (onTop)
         form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (shown && form->isWindow())
+    if (shown)
         form->showNormal();
     if (!cursor->goTo(remembered))
         cursor->first();

@@ -15,6 +15,9 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -150,13 +153,23 @@ TEST_F(EditButtons, InsertOrFindStandsOnAKnownKeyAndInsertsANewOneAfterTheQuesti
 
 TEST_F(EditButtons, ListPrintRunsFromTheFirstRecordAndReturns)
 {
-    vx::VxOpis button(m_session.get());
-    button.vxSestava = u"CISELNIK"_s;
+    // The list stands in a sub-window of the main window: only the sub-window steps aside.
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *form = new QWidget;
+    auto *button = new vx::VxOpis(m_session.get(), u"vx_opis1"_s, form);
+    QMdiSubWindow *sub = area->addSubWindow(form);
+    main.show();
+    sub->show();
+    button->vxSestava = u"CISELNIK"_s;
     ASSERT_TRUE(m_goods->goTo(m_ids[1]));
     QString layout;
     std::int64_t during = -1;
     int rows = 0;
-    button.print = [&](const QString &name, const ReportData &data) {
+    bool aside = false;
+    button->print = [&](const QString &name, const ReportData &data) {
+        aside = sub->isMinimized() && !main.isMinimized();
         layout = name;
         during = m_goods->recno();
         data.rows->forEachRow([&](const QList<ReportValue> &) {
@@ -164,7 +177,9 @@ TEST_F(EditButtons, ListPrintRunsFromTheFirstRecordAndReturns)
             return true;
         });
     };
-    button.opis();
+    button->opis();
+    EXPECT_TRUE(aside);
+    EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(layout, u"CISELNIK"_s);
     EXPECT_EQ(during, m_ids[0]);
     EXPECT_EQ(rows, 2);
