@@ -20,8 +20,20 @@ struct Pair
 int registerPair(const char *name, BenchFunction ours, BenchFunction bare);
 const std::vector<Pair> &pairs();
 
+/// Registers NAME alone: tavro-bench prints "NAME ms=X", the median milliseconds of one
+/// iteration (one operation) in wall time.
+int registerSingle(const char *name, BenchFunction function);
+const std::vector<Pair> &singles();
+
+/// Registers a line printer that tavro-bench calls after every benchmark ran, for benchmarks
+/// that measure their own comparison (one line each).
+int registerSummary(void (*print)());
+
 } // namespace bench
 
 /// One line per pair: TAVRO_BENCH_PAIR(insert, oursInsert, bareInsert);
+#define TAVRO_BENCH_SINGLE(NAME, TEXT, FUNCTION)                                                   \
+    [[maybe_unused]] static const int benchSingle_##NAME = bench::registerSingle(TEXT, FUNCTION)
+
 #define TAVRO_BENCH_PAIR(NAME, OURS, BARE)                                                         \
     [[maybe_unused]] static const int benchPair_##NAME = bench::registerPair(#NAME, OURS, BARE)

@@ -1,7 +1,7 @@
 // tavro-bench: runs every benchmark; prints one comparison line per registered pair.
 #include "benchpair.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,12 +30,43 @@ const std::vector<Pair> &pairs()
     return pairList();
 }
 
+static std::vector<Pair> &singleList()
+{
+    static std::vector<Pair> list;
+    return list;
+}
+
+int registerSingle(const char *name, BenchFunction function)
+{
+    benchmark::RegisterBenchmark(name, function)->UseRealTime()->Unit(benchmark::kMillisecond);
+    singleList().push_back(Pair{name});
+    return int(singleList().size());
+}
+
+const std::vector<Pair> &singles()
+{
+    return singleList();
+}
+
+static std::vector<void (*)()> &summaryList()
+{
+    static std::vector<void (*)()> list;
+    return list;
+}
+
+int registerSummary(void (*print)())
+{
+    summaryList().push_back(print);
+    return int(summaryList().size());
+}
+
 } // namespace bench
 
 namespace {
 
-// Keeps the console output of Google Benchmark and notes operations per CPU second of each
-// repetition; the median of them stands for the benchmark, so a busy machine skews it less.
+// Notes operations per CPU second of each repetition; the median of them stands for the
+// benchmark, so a busy machine skews it less. Google Benchmark's own table is printed only
+// with TAVRO_BENCH_VERBOSE set, so that a run prints one line per comparison.
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -44,12 +75,16 @@ public:
     {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        if (qEnvironmentVariableIsSet("TAVRO_BENCH_VERBOSE"))
+            ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.cpu_accumulated_time <= 0)
                 continue;
             samples[run.run_name.function_name].push_back(double(run.iterations)
                                                           / run.cpu_accumulated_time);
+            if (run.real_accumulated_time > 0)
+                wall[run.run_name.function_name].push_back(run.real_accumulated_time * 1000.0
+                                                           / double(run.iterations));
         }
     }
     double rate(const std::string &name)
@@ -60,14 +95,26 @@ public:
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     }
+    double wallMs(const std::string &name)
+    {
+        auto &values = wall[name];
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
     std::map<std::string, std::vector<double>> samples;
+    std::map<std::string, std::vector<double>> wall; // milliseconds per iteration
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Widgets are measured too: an application with the offscreen platform unless one is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Without arguments: every benchmark, eleven short repetitions interleaved in random order.
     std::vector<std::string> arguments(argv, argv + argc);
     if (argc == 1)
@@ -91,6 +138,13 @@ int main(int argc, char **argv)
         std::printf(
             "%s ours=%.0f/s bare=%.0f/s ratio=%.3f\n", pair.name.c_str(), ours, bare, ours / bare);
     }
+    for (const bench::Pair &single : bench::singles()) {
+        if (reporter.wall[single.name].empty())
+            continue; // filtered out
+        std::printf("%s ms=%.1f\n", single.name.c_str(), reporter.wallMs(single.name));
+    }
+    for (void (*print)() : bench::summaryList())
+        print();
     benchmark::Shutdown();
     return 0;
 }

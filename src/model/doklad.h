@@ -8,6 +8,7 @@
 #include <platform/record.h>
 #include <platform/result.h>
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -99,8 +100,9 @@ public:
 
     /// Posts a transfer entered as kind 2 (receiving warehouse id_ask, issuing id_askp) or 12
     /// (issuing id_ask, receiving id_askp) as its two halves in one unit of work: first the
-    /// issue (kind 12) from the issuing warehouse, then from the lines as the issue valued them
-    /// the receipt (kind 2) into the other one, so that both move the same amounts. Afterwards
+    /// issue (kind 12) from the issuing warehouse, then the receipt (kind 2) into the other one
+    /// of exactly the lines the issue posted, as it valued them (a value taken from a balance
+    /// of quantity 0 too), so that both move the same amounts. Afterwards
     /// the object holds the half to print: the receipt for kind 2, the issue for kind 12. False
     /// when either half fails: neither is stored, the object and the lines are as before.
     /// Any other kind is refused with a message.
@@ -127,6 +129,8 @@ private:
         m_idAfm = 0, m_idStr = 0, m_idCrady = 0, m_uzivzal = 0, m_datzal = 0;
     std::unique_ptr<Afm> m_afm;
     Pohyb m_pohyb;
+    QSet<qint64> m_postedLines;                   // records of DOKLADP the last posting took
+    const QSet<qint64> *m_receiveLines = nullptr; // set while posting a transfer's receipt
 };
 
 } // namespace model

@@ -1,0 +1,165 @@
+#include <model/dtavro.h>
+#include <model/oprstru.h>
+#include <model/schema.h>
+#include <model/vymazdata.h>
+#include <platform/datasession.h>
+#include <platform/messages.h>
+#include <platform/query.h>
+#include <platform/scriptedmessages.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Oprstru : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model::registerSchema();
+        ASSERT_TRUE(m_work.isValid());
+        QDir(m_work.path()).mkpath(u"DATA"_s);
+        ASSERT_TRUE(model::DTavro::create(data()).ok());
+        auto session = open();
+        ASSERT_TRUE(model::VymazData::writeStartingRows(*session).ok());
+        // An older structure: CENIK without `ean` and with a column the program dropped; the
+        // users table with a column of another program.
+        exec(*session, u"DROP INDEX CENIK_ean"_s);
+        exec(*session, u"ALTER TABLE CENIK DROP COLUMN ean"_s);
+        exec(*session, u"ALTER TABLE CENIK ADD COLUMN stary TEXT NOT NULL DEFAULT ''"_s);
+        exec(*session, u"ALTER TABLE UZIVATEL ADD COLUMN jiny_program TEXT NOT NULL DEFAULT ''"_s);
+        exec(*session,
+             u"INSERT INTO UZIVATEL(jm_cislo, jm_uziv, jiny_program) VALUES(7, 'Eva', "
+             "'jeho data')"_s);
+        for (int id = 1; id <= 120; ++id)
+            exec(*session,
+                 u"INSERT INTO CENIK(id, kod, stary) VALUES(?, ?, 'x')"_s,
+                 {id, QString::number(id)});
+        exec(*session, u"INSERT INTO ASK(id, zkratka) VALUES(120, 'S1')"_s);
+        // Counters: CENIK's behind its largest key, ASK's ahead of it, STR never used.
+        exec(*session, u"UPDATE sqlite_sequence SET seq = 83 WHERE name = 'CENIK'"_s);
+        exec(*session, u"UPDATE sqlite_sequence SET seq = 299 WHERE name = 'ASK'"_s);
+        exec(*session, u"DELETE FROM sqlite_sequence WHERE name = 'STR'"_s);
+        exec(*session, u"UPDATE NAST SET ver_stru = 1"_s);
+        QFile ini(QDir(data()).filePath(u"1.INI"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[FMCENIK]\n");
+    }
+
+    QString data() const { return QDir(m_work.path()).filePath(u"DATA"_s); }
+
+    std::unique_ptr<platform::DataSession> open()
+    {
+        auto session = platform::DataSession::open(data());
+        EXPECT_TRUE(session.ok());
+        return session.ok() ? std::move(session).value() : nullptr;
+    }
+    static void
+    exec(platform::DataSession &session, const QString &sql, const QVariantList &values = {})
+    {
+        auto r = session.exec(sql, values);
+        ASSERT_TRUE(r.ok()) << sql.toStdString() << ": " << r.error().text.toStdString();
+    }
+    static QVariant value(platform::DataSession &session, const QString &sql)
+    {
+        auto query = session.query(sql);
+        if (!query.exec() || !query.next().value())
+            return {};
+        return query.value(0);
+    }
+    model::Oprstru repair()
+    {
+        model::Oprstru oprstru(u"DATA\\"_s, m_work.path());
+        oprstru.today = QDate(2010, 11, 15);
+        return oprstru;
+    }
+
+    QTemporaryDir m_work;
+    platform::ScriptedMessages m_messages;
+    platform::MessagesScope m_scope{m_messages};
+};
+
+TEST_F(Oprstru, CarriesEveryRowAndCounterAndStampsTheVersion)
+{
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Replaced);
+
+    auto session = open();
+    EXPECT_EQ(value(*session, u"SELECT count(*) FROM CENIK"_s).toInt(), 120);
+    EXPECT_EQ(value(*session, u"SELECT ver_stru FROM NAST"_s).toInt(), model::verze_struktur());
+    // The new structure: `ean` is back, the dropped column is gone.
+    EXPECT_TRUE(value(*session,
+                      u"SELECT count(*) FROM pragma_table_info('CENIK') WHERE name = "
+                      "'ean'"_s)
+                    .toInt()
+                == 1);
+    EXPECT_EQ(value(*session,
+                    u"SELECT count(*) FROM pragma_table_info('CENIK') WHERE name = "
+                    "'stary'"_s)
+                  .toInt(),
+              0);
+    // Counters continue at the larger of the old counter and the largest key + 1.
+    EXPECT_EQ(session->nextId(u"CENIK"_s).value(), 121);
+    EXPECT_EQ(session->nextId(u"ASK"_s).value(), 300);
+    EXPECT_EQ(session->nextId(u"STR"_s).value(), 1);
+    // Another program's column of the users table keeps its values.
+    EXPECT_EQ(value(*session, u"SELECT jiny_program FROM UZIVATEL WHERE jm_cislo = 7"_s),
+              QVariant(u"jeho data"_s));
+    // Files of the data folder stay; the backup folder holds the old state.
+    EXPECT_TRUE(QFile::exists(QDir(data()).filePath(u"1.INI"_s)));
+    EXPECT_TRUE(QFile::exists(QDir(m_work.path()).filePath(u"Z101115/DTAVRO.sqlite"_s)));
+    EXPECT_TRUE(QFile::exists(QDir(m_work.path()).filePath(u"Z101115/1.INI"_s)));
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Oprava struktur byla provedena."_s);
+}
+
+TEST_F(Oprstru, KeepingTheLiveDataStampsNothing)
+{
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::No);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Kept);
+    auto session = open();
+    EXPECT_EQ(value(*session, u"SELECT ver_stru FROM NAST"_s).toInt(), 1);
+    EXPECT_EQ(value(*session,
+                    u"SELECT count(*) FROM pragma_table_info('CENIK') WHERE name = "
+                    "'stary'"_s)
+                  .toInt(),
+              1);
+    EXPECT_TRUE(QFile::exists(QDir(m_work.path()).filePath(u"os_new/DTAVRO.sqlite"_s)));
+}
+
+TEST_F(Oprstru, IsRefusedWhileAnotherSessionHasATableOpen)
+{
+    auto other = open();
+    auto opened = other->use(u"NAST"_s, u"NAST"_s, platform::OpenMode::Shared);
+    ASSERT_TRUE(opened.ok()) << opened.error().text.toStdString();
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
+    EXPECT_TRUE(m_messages.boxTexts().last().endsWith(u"OPRAVA STRUKTUR NEBYLA PROVEDENA !"_s));
+    EXPECT_EQ(value(*other, u"SELECT ver_stru FROM NAST"_s).toInt(), 1);
+}
+
+TEST_F(Oprstru, BackupFolderNamesOfOneDay)
+{
+    const QDate day(2010, 11, 15);
+    EXPECT_EQ(model::Oprstru::backupFolderName(m_work.path(), day), u"Z101115"_s);
+    QDir(m_work.path()).mkpath(u"Z101115"_s);
+    EXPECT_EQ(model::Oprstru::backupFolderName(m_work.path(), day), u"Z1011151"_s);
+    for (int digit = 1; digit <= 9; ++digit)
+        QDir(m_work.path()).mkpath(u"Z101115"_s + QString::number(digit));
+    EXPECT_EQ(model::Oprstru::backupFolderName(m_work.path(), day), QString());
+}
+
+TEST_F(Oprstru, DecliningAtTheStartChangesNothing)
+{
+    m_messages.answer(platform::Answer::No);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Declined);
+    EXPECT_FALSE(QDir(m_work.path()).exists(u"Z101115"_s));
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Struktury datových souborů nebyly opraveny."_s);
+}
+
+} // namespace

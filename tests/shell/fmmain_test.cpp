@@ -1,0 +1,168 @@
+#include <model/dtavro.h>
+#include <model/oprstru.h>
+#include <model/period.h>
+#include <model/schema.h>
+#include <model/vymazdata.h>
+#include <platform/datasession.h>
+#include <platform/query.h>
+#include <platform/scriptedmessages.h>
+#include <shell/fmmain.h>
+#include <shell/shellglobals.h>
+#include <vx_class/globals.h>
+#include <vx_class/security.h>
+#include <vx_class/vxproc.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct NastCase
+{
+    const char *name;
+    int ckodLen;
+    bool ckodNum;
+    int pocdes;
+    int pocdesNak;
+    int storedLen;
+    const char *mask;
+    int storedPocdes;
+    int storedPocdesNak;
+};
+
+class BasicMenu : public ::testing::TestWithParam<NastCase>
+{
+protected:
+    void SetUp() override
+    {
+        model::registerSchema();
+        ASSERT_TRUE(m_work.isValid());
+        m_saved = vx::globals();
+        vx::Globals &g = vx::globals();
+        g.workFolder = m_work.path();
+        // Relative settings paths are taken from the working folder, as in the program.
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_work.path());
+        g.setDataFolder(u"DATA\\"_s);
+        g.uz_cislo = 1;
+        g.ddatum = platform::Date::today();
+        QDir(m_work.path()).mkpath(u"DATA"_s);
+        ASSERT_TRUE(model::DTavro::create(g.dataFolder()).ok());
+        m_vx = std::make_unique<vx::VxProc>(g);
+        const QString folder = g.dataFolder();
+        m_vx->sessions().setOpener([folder] { return platform::DataSession::open(folder); });
+        ASSERT_EQ(m_vx->sessions().create().value(), 1);
+        m_vx->datses = 1;
+        m_vx->sessions().makeCurrent(1);
+        ASSERT_TRUE(model::VymazData::writeStartingRows(*session()).ok());
+        m_security = std::make_unique<vx::Security>(*m_vx, 500);
+        vx::Security::setCurrent(m_security.get());
+    }
+    void TearDown() override
+    {
+        vx::Security::setCurrent(nullptr);
+        m_security.reset();
+        m_vx.reset();
+        vx::globals() = m_saved;
+        QDir::setCurrent(m_previousFolder);
+    }
+    platform::DataSession *session() const { return m_vx->sessions().find(1); }
+    QVariant nast(const QString &field)
+    {
+        auto query = session()->query(u"SELECT "_s + field + u" FROM NAST"_s);
+        if (!query.exec() || !query.next().value())
+            return {};
+        return query.value(0);
+    }
+
+    QTemporaryDir m_work;
+    QString m_previousFolder;
+    vx::Globals m_saved;
+    std::unique_ptr<vx::VxProc> m_vx;
+    std::unique_ptr<vx::Security> m_security;
+    platform::ScriptedMessages m_messages;
+    platform::MessagesScope m_scope{m_messages};
+};
+
+TEST_P(BasicMenu, CorrectsTheSettingsRecordAndSetsTheCodeMask)
+{
+    const NastCase &c = GetParam();
+    ASSERT_TRUE(
+        session()
+            ->exec(u"UPDATE NAST SET ckod_len = ?, ckod_num = ?, pocdes = ?, pocdes_nak = ?"_s,
+                   {c.ckodLen, c.ckodNum ? 1 : 0, c.pocdes, c.pocdesNak})
+            .ok());
+    shell::FMMAIN form;
+    EXPECT_EQ(nast(u"ckod_len"_s).toInt(), c.storedLen);
+    EXPECT_EQ(nast(u"pocdes"_s).toInt(), c.storedPocdes);
+    EXPECT_EQ(nast(u"pocdes_nak"_s).toInt(), c.storedPocdesNak);
+    EXPECT_EQ(shell::shellGlobals().ckod_imask, QString::fromLatin1(c.mask));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         BasicMenu,
+                         ::testing::Values(NastCase{"short_digits", 2, true, 1, 0, 3, "999", 2, 3},
+                                           NastCase{
+                                               "long_text", 9, false, 5, 5, 8, "!!!!!!!!", 2, 3},
+                                           NastCase{"kept", 6, true, 4, 2, 6, "999999", 4, 2},
+                                           NastCase{"kept_three", 3, false, 3, 4, 3, "!!!", 3, 4}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BasicMenu, NewMonthAndOldStructureAreToldAndRightsDecideTheButtons)
+{
+    const int previous = model::previousPeriod(model::obdobi(platform::Date::today()));
+    ASSERT_TRUE(session()->exec(u"UPDATE NAST SET obdobi = ?, ver_stru = 1"_s, {previous}).ok());
+    m_security->setLevel(8, vx::Security::Allowed);
+    m_security->setLevel(9, vx::Security::ReadOnly);
+    shell::FMMAIN form;
+    const QStringList boxes = m_messages.boxTexts();
+    EXPECT_TRUE(boxes.contains(u"Nový měsíc.\n\nPokud máte uloženy všechny doklady za minulý "
+                               "měsíc,\nspusťte uzávěrku období."_s));
+    EXPECT_TRUE(boxes.contains(u"Poveďte opravu struktur."_s));
+    EXPECT_TRUE(form.button(u"cmdOprstru"_s)->font().bold());
+    EXPECT_EQ(form.obdobi(), previous);
+    // Right 3 forbidden: the closing stays disabled even in a new month.
+    EXPECT_FALSE(form.button(u"cmdUzaverka"_s)->isEnabled());
+    EXPECT_FALSE(form.button(u"cmdVratit"_s)->isEnabled());
+    EXPECT_FALSE(form.button(u"cmdReindex"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"cmdZaloha"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"cmdObnova"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"cmdSpustit"_s)->isEnabled());
+    EXPECT_FALSE(form.button(u"cmdDos"_s)->isEnabled());
+    // No users row for user 1: the users button is disabled.
+    EXPECT_FALSE(form.button(u"cmdUzivatele"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"cmdUzaverka"_s)->text().startsWith(u"Uzávěrka období: "_s));
+}
+
+TEST_F(BasicMenu, CurrentPeriodAndStructureShowNoWarning)
+{
+    ASSERT_TRUE(session()
+                    ->exec(u"UPDATE NAST SET obdobi = ?, ver_stru = ?"_s,
+                           {model::obdobi(platform::Date::today()), model::verze_struktur()})
+                    .ok());
+    m_security->setLevel(3, vx::Security::Allowed);
+    shell::FMMAIN form;
+    EXPECT_TRUE(m_messages.boxTexts().isEmpty()) << m_messages.boxTexts().join(u'|').toStdString();
+    EXPECT_TRUE(form.button(u"cmdUzaverka"_s)->isEnabled());
+}
+
+TEST_F(BasicMenu, OnlyTheStartButtonLetsTheProgramGoOn)
+{
+    shell::shellGlobals().dotaz1 = u" "_s;
+    {
+        shell::FMMAIN form;
+        form.reject(); // Escape and the close box
+    }
+    EXPECT_EQ(shell::shellGlobals().dotaz1, u" "_s);
+    shell::FMMAIN form;
+    form.button(u"cmdSpustit"_s)->click();
+    EXPECT_EQ(shell::shellGlobals().dotaz1, u"A"_s);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+} // namespace

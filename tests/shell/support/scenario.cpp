@@ -1,0 +1,376 @@
+#include "scenario.h"
+
+#include <shell/frmadmin.h>
+#include <shell/frmreg.h>
+#include <shell/mainwindow.h>
+#include <shell/startup.h>
+#include <vx_class/errorlog.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace scenario {
+
+int ScenarioMessages::box(const QString &text, int type, const QString &title)
+{
+    if (platform::buttonsOf(type).count > 1 && pending() == 0) {
+        unexpected << text;
+        answer(platform::escapeAnswer(type));
+    }
+    return ScriptedMessages::box(text, type, title);
+}
+
+bool ScenarioMessages::errorDialog(const platform::ErrorReport &report)
+{
+    if (pending() == 0) {
+        unexpected << u"error dialog: "_s + report.text;
+        answer(Continue);
+    }
+    return ScriptedMessages::errorDialog(report);
+}
+
+Runner::Runner(QString workFolder)
+    : m_work(std::move(workFolder))
+    , m_scope(std::make_unique<platform::MessagesScope>(m_messages))
+{}
+
+Runner::~Runner()
+{
+    m_startup.reset();
+}
+
+QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
+{
+    static const QStringList known
+        = {u"start"_s,           u"set"_s,           u"press"_s,          u"key"_s,
+           u"answer"_s,          u"open"_s,          u"konec"_s,          u"wait"_s,
+           u"expect-box"_s,      u"expect-no-box"_s, u"expect-text"_s,    u"expect-enabled"_s,
+           u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
+           u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
+           u"screenshot"_s};
+    QList<Step> steps;
+    const QStringList lines = script.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        Step step;
+        step.line = i + 1;
+        step.command = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        step.name = line.section(u' ', 1, 1, QString::SectionSkipEmpty);
+        step.rest = line.section(u' ', 2, -1, QString::SectionSkipEmpty);
+        step.words = line.split(u' ', Qt::SkipEmptyParts).mid(1);
+        if (!known.contains(step.command))
+            *errors << u"line %1: unknown command %2"_s.arg(step.line).arg(step.command);
+        steps.append(step);
+    }
+    return steps;
+}
+
+QString Runner::path(const QString &relative) const
+{
+    return QDir(m_work).filePath(relative);
+}
+
+QWidget *Runner::findWidget(const QString &name, bool mustBeEnabled) const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *found = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->objectName() != name || !widget->isVisible())
+            continue;
+        if (mustBeEnabled && !widget->isEnabled())
+            continue;
+        // Inside the modal dialog the user looks at, when there is one.
+        if (modal && (widget == modal || modal->isAncestorOf(widget)))
+            return widget;
+        if (!found)
+            found = widget;
+    }
+    return modal ? nullptr : found;
+}
+
+QObject *Runner::findAction(const QString &name) const
+{
+    if (!m_startup || !m_startup->mainWindow())
+        return nullptr;
+    for (QAction *action : m_startup->mainWindow()->menuBar()->findChildren<QAction *>()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+QString Runner::textOf(QObject *object) const
+{
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(object))
+        return edit->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(object))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(object))
+        return combo->currentText();
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->windowTitle();
+    return QString();
+}
+
+void Runner::fail(const Step &step, const QString &why)
+{
+    m_failures << u"line %1 (%2 %3): %4"_s.arg(step.line).arg(step.command, step.name, why);
+}
+
+Runner::Outcome Runner::perform(const Step &step)
+{
+    const QString &c = step.command;
+    if (c == u"answer"_s) {
+        static const QMap<QString, int> answers
+            = {{u"ano"_s, platform::Answer::Yes},
+               {u"ne"_s, platform::Answer::No},
+               {u"ok"_s, platform::Answer::Ok},
+               {u"storno"_s, platform::Answer::Cancel},
+               {u"default"_s, platform::ScriptedMessages::Default},
+               {u"pokracovat"_s, platform::ScriptedMessages::Continue},
+               {u"ukoncit"_s, platform::ScriptedMessages::End}};
+        if (!answers.contains(step.name)) {
+            fail(step, u"unknown answer"_s);
+            return Outcome::Failed;
+        }
+        m_messages.answer(answers.value(step.name));
+        return Outcome::Done;
+    }
+    if (c == u"write-file"_s) {
+        QFile file(path(step.name));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!file.open(QIODevice::WriteOnly)) {
+            fail(step, u"cannot write"_s);
+            return Outcome::Failed;
+        }
+        file.write(QString(step.rest).replace(u"\\n"_s, u"\n"_s).toUtf8());
+        return Outcome::Done;
+    }
+    if (c == u"set"_s || c == u"press"_s || c == u"key"_s) {
+        QWidget *widget = findWidget(step.name, true);
+        QObject *action = widget ? nullptr : findAction(step.name);
+        if (!widget && !(c == u"press"_s && action && qobject_cast<QAction *>(action)->isEnabled()))
+            return Outcome::Retry;
+        // Actions are posted, so a dialog they open runs its own loop while the script goes on.
+        QPointer<QObject> target = widget ? static_cast<QObject *>(widget) : action;
+        const Step copy = step;
+        QTimer::singleShot(0, qApp, [this, target, copy] {
+            if (!target)
+                return;
+            if (copy.command == u"press"_s) {
+                if (auto *button = qobject_cast<QAbstractButton *>(target.data()))
+                    button->click();
+                else if (auto *menuAction = qobject_cast<QAction *>(target.data()))
+                    menuAction->trigger();
+            } else if (copy.command == u"key"_s) {
+                static const QMap<QString, Qt::Key> keys = {{u"Escape"_s, Qt::Key_Escape},
+                                                            {u"Enter"_s, Qt::Key_Return},
+                                                            {u"Tab"_s, Qt::Key_Tab}};
+                QTest::keyClick(qobject_cast<QWidget *>(target.data()),
+                                keys.value(copy.rest, Qt::Key_Escape));
+            } else if (auto *edit = qobject_cast<QLineEdit *>(target.data())) {
+                edit->setText(copy.rest);
+                emit edit->textEdited(copy.rest);
+            } else if (auto *combo = qobject_cast<QComboBox *>(target.data())) {
+                combo->setCurrentText(copy.rest);
+            } else if (auto *check = qobject_cast<QCheckBox *>(target.data())) {
+                check->setChecked(copy.rest == u"ano"_s);
+            }
+        });
+        return Outcome::Done;
+    }
+    if (c == u"open"_s) {
+        if (!m_startup || !m_startup->registry())
+            return Outcome::Retry;
+        const QString name = step.name;
+        QTimer::singleShot(0, qApp, [this, name] {
+            if (m_startup && m_startup->registry())
+                m_startup->registry()->open(name);
+        });
+        return Outcome::Done;
+    }
+    if (c == u"konec"_s) {
+        if (!m_startup || !m_startup->mainWindow())
+            return Outcome::Retry;
+        QTimer::singleShot(0, qApp, [this] {
+            if (m_startup)
+                m_startup->konec();
+        });
+        return Outcome::Done;
+    }
+    if (c == u"wait"_s)
+        return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"screenshot"_s) {
+        // The window of the control NAME, as drawn, into the file (under the working folder
+        // unless absolute).
+        QWidget *widget = findWidget(step.name, false);
+        if (!widget)
+            return Outcome::Retry;
+        QApplication::processEvents();
+        const QString file = QDir::isAbsolutePath(step.rest) ? step.rest : path(step.rest);
+        if (!widget->window()->grab().save(file)) {
+            fail(step, u"cannot save "_s + file);
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
+    }
+    if (c == u"expect-box"_s || c == u"expect-no-box"_s) {
+        const QString text = (step.name + u' ' + step.rest).trimmed();
+        bool seen = false;
+        for (const QString &shown : m_messages.boxTexts())
+            seen = seen || shown.contains(text);
+        if (c == u"expect-box"_s)
+            return seen ? Outcome::Done : Outcome::Retry;
+        if (seen)
+            fail(step, u"the box was shown"_s);
+        return seen ? Outcome::Failed : Outcome::Done;
+    }
+    if (c == u"expect-text"_s) {
+        QObject *object = findWidget(step.name, false);
+        if (!object)
+            object = findAction(step.name);
+        return object && textOf(object) == step.rest ? Outcome::Done : Outcome::Retry;
+    }
+    if (c == u"expect-enabled"_s || c == u"expect-disabled"_s) {
+        const bool wanted = c == u"expect-enabled"_s;
+        if (QWidget *widget = findWidget(step.name, false))
+            return widget->isEnabled() == wanted ? Outcome::Done : Outcome::Retry;
+        if (auto *action = qobject_cast<QAction *>(findAction(step.name)))
+            return action->isEnabled() == wanted ? Outcome::Done : Outcome::Retry;
+        return Outcome::Retry;
+    }
+    if (c == u"expect-file"_s || c == u"expect-no-file"_s) {
+        const QFileInfo where(path(step.name));
+        const bool present
+            = !QDir(where.absolutePath()).entryList({where.fileName()}, QDir::Files).isEmpty();
+        return present == (c == u"expect-file"_s) ? Outcome::Done : Outcome::Retry;
+    }
+    if (c == u"expect-log"_s || c == u"expect-no-log"_s) {
+        QFile log(vx::ErrorLog(m_work).path());
+        const QString text = (step.name + u' ' + step.rest).trimmed();
+        const bool present
+            = log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(text);
+        if (c == u"expect-log"_s)
+            return present ? Outcome::Done : Outcome::Retry;
+        if (present)
+            fail(step, u"the log holds it"_s);
+        return present ? Outcome::Failed : Outcome::Done;
+    }
+    if (c == u"expect-ended"_s)
+        return m_finished ? Outcome::Done : Outcome::Retry;
+    if (c == u"expect-running"_s)
+        return m_startup && m_startup->mainWindow() && m_startup->mainWindow()->isVisible()
+                   ? Outcome::Done
+                   : Outcome::Retry;
+    fail(step, u"cannot be run here"_s);
+    return Outcome::Failed;
+}
+
+void Runner::tick()
+{
+    while (m_next < m_steps.size()) {
+        const Step &step = m_steps[m_next];
+        if (step.command == u"start"_s)
+            return; // run() starts the program itself
+        const Outcome outcome = perform(step);
+        if (outcome == Outcome::Retry) {
+            if (++m_turns > MaxTurns) {
+                fail(step, u"did not happen"_s);
+                m_next = int(m_steps.size());
+                // Close whatever is open, so that the program winds down.
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    QTimer::singleShot(0, modal, [modal] { modal->close(); });
+                if (m_startup && m_startup->mainWindow() && !m_loopEnded)
+                    QTimer::singleShot(0, qApp, [this] {
+                        if (m_startup)
+                            m_startup->endLoop();
+                    });
+            }
+            return;
+        }
+        m_turns = 0;
+        ++m_next;
+        if (outcome == Outcome::Failed) {
+            m_next = int(m_steps.size());
+            return;
+        }
+        // One step per turn after an action, so that its posted work runs first.
+        if (step.command != u"answer"_s && !step.command.startsWith(u"expect"_s))
+            return;
+    }
+}
+
+bool Runner::run(const QString &script)
+{
+    m_steps = parse(script, &m_failures);
+    if (!m_failures.isEmpty())
+        return false;
+    m_timer = new QTimer;
+    m_timer->setInterval(1);
+    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
+
+    // The steps before `start` prepare the folder and the answers.
+    tick();
+    if (m_next < m_steps.size() && m_steps[m_next].command == u"start"_s) {
+        const QStringList arguments = m_steps[m_next].words;
+        ++m_next;
+        m_timer->start();
+        m_startup = std::make_unique<shell::Startup>(m_work, arguments);
+        m_startup->registerScreens = registerScreens;
+        QEventLoop loop;
+        m_startup->endLoop = [&loop, this] {
+            m_loopEnded = true;
+            loop.quit();
+        };
+        if (m_startup->start()) {
+            if (!m_loopEnded)
+                loop.exec();
+            m_startup->shutdown();
+        }
+        m_finished = true;
+        m_startup.reset();
+        // What is left are expectations about the ended program.
+        for (int guard = 0; m_next < m_steps.size() && guard < MaxTurns; ++guard) {
+            tick();
+            QCoreApplication::processEvents();
+        }
+        m_timer->stop();
+    }
+    delete m_timer;
+    m_timer = nullptr;
+    if (m_next < m_steps.size())
+        m_failures << u"line %1: not reached"_s.arg(m_steps[m_next].line);
+    for (const QString &question : m_messages.unexpected)
+        m_failures << u"unexpected question: "_s + question;
+    return m_failures.isEmpty();
+}
+
+bool Runner::runFile(const QString &name)
+{
+    QFile file(QStringLiteral(TAVRO_SOURCE_DIR) + u"/tests/shell/scenarios/"_s + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_failures << u"no scenario "_s + name;
+        return false;
+    }
+    return run(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace scenario

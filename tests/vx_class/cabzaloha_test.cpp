@@ -1,0 +1,97 @@
+#include <platform/cabarchive.h>
+#include <platform/datasession.h>
+#include <platform/query.h>
+#include <platform/scriptedmessages.h>
+#include <vx_class/cabzaloha.h>
+#include <vx_class/globals.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CabZaloha : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_work.isValid());
+        m_saved = vx::globals().workFolder;
+        vx::globals().workFolder = m_work.path();
+        QDir(m_work.path()).mkpath(u"DATA"_s);
+        auto session = platform::DataSession::open(data(), {true});
+        ASSERT_TRUE(session.ok());
+        m_session = std::move(session).value();
+        ASSERT_TRUE(m_session->exec(u"CREATE TABLE PROBA(nazev TEXT)"_s).ok());
+        ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA VALUES('první')"_s).ok());
+    }
+    void TearDown() override { vx::globals().workFolder = m_saved; }
+    QString data() const { return QDir(m_work.path()).filePath(u"DATA"_s); }
+    int rows()
+    {
+        auto query = m_session->query(u"SELECT count(*) FROM PROBA"_s);
+        EXPECT_TRUE(query.exec().ok());
+        EXPECT_TRUE(query.next().value());
+        return query.value(0).toInt();
+    }
+    static vx::CabZaloha::Chooser folder(const QString &chosen)
+    {
+        return [chosen](const QString &, const QString &, bool) -> std::optional<QString> {
+            return chosen;
+        };
+    }
+
+    QTemporaryDir m_work;
+    QString m_saved;
+    std::unique_ptr<platform::DataSession> m_session;
+    platform::ScriptedMessages m_messages;
+    platform::MessagesScope m_scope{m_messages};
+};
+
+TEST_F(CabZaloha, BackupIntoAFolderAndRestoreFromIt)
+{
+    QDir(m_work.path()).mkpath(u"cab"_s);
+    QFile old(QDir(m_work.path()).filePath(u"cab/ZAL_2.CAB"_s));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    vx::CabZaloha(folder(u"cab"_s)).zuloz(u"DATA\\"_s);
+    EXPECT_TRUE(QFile::exists(QDir(m_work.path()).filePath(u"cab/ZAL_1.CAB"_s)));
+    EXPECT_FALSE(QFile::exists(QDir(m_work.path()).filePath(u"cab/ZAL_2.CAB"_s)));
+    EXPECT_TRUE(QFile::exists(QDir(m_work.path()).filePath(u"cab/ZAL.cfg"_s)));
+    auto names = platform::CabArchive::entries(QDir(m_work.path()).filePath(u"cab/ZAL_1.CAB"_s));
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names.value(), QStringList{u"DTAVRO.sqlite"_s});
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Počet vytvořených souborů:          1"_s);
+
+    ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA VALUES('druhý')"_s).ok());
+    m_messages.answer(platform::Answer::Yes);
+    QDate when;
+    EXPECT_TRUE(vx::CabZaloha(folder(u"cab"_s)).zobnov(u"DATA\\"_s, {}, &when));
+    EXPECT_EQ(when, QDate::currentDate());
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(CabZaloha, RestoreWithoutItsDefinitionFileOrDeclinedChangesNothing)
+{
+    QDir(m_work.path()).mkpath(u"prazdna"_s);
+    EXPECT_FALSE(vx::CabZaloha(folder(u"prazdna"_s)).zobnov(u"DATA\\"_s));
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Nenašel jsem definiční soubor zálohy."_s);
+
+    vx::CabZaloha(folder(u"cab"_s)).zuloz(u"DATA\\"_s);
+    ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA VALUES('druhý')"_s).ok());
+    m_messages.answer(platform::Answer::No);
+    EXPECT_FALSE(vx::CabZaloha(folder(u"cab"_s)).zobnov(u"DATA\\"_s));
+    EXPECT_EQ(rows(), 2);
+
+    const vx::CabZaloha::Chooser cancelled
+        = [](const QString &, const QString &, bool) { return std::optional<QString>(); };
+    vx::CabZaloha(cancelled).zuloz(u"DATA\\"_s);
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Záloha nebyla provedena !"_s);
+}
+
+} // namespace

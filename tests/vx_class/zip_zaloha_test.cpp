@@ -1,0 +1,270 @@
+#include <platform/datasession.h>
+#include <platform/folderlock.h>
+#include <platform/lockfile.h>
+#include <platform/messages.h>
+#include <platform/query.h>
+#include <platform/scriptedmessages.h>
+#include <platform/tabledef.h>
+#include <platform/ziparchive.h>
+#include <vx_class/globals.h>
+#include <vx_class/zip_zaloha.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const platform::TableDef &probeTable()
+{
+    static const platform::TableDef def{
+        u"PROBA"_s, {{u"nazev"_s, 'C', 20, 0}}, {}, false, false, u"Proba"_s};
+    static const bool registered = [] {
+        platform::SchemaRegistry::add(&def);
+        return true;
+    }();
+    (void)registered;
+    return def;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ZipZaloha : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath(u"DATA"_s);
+        QDir(m_root.path()).mkpath(u"ZAL"_s);
+        m_savedWork = vx::globals().workFolder;
+        vx::globals().workFolder = m_root.path();
+        probeTable();
+        auto session = platform::DataSession::open(data(), {true});
+        ASSERT_TRUE(session.ok()) << session.error().text.toStdString();
+        m_session = std::move(session).value();
+        ASSERT_TRUE(m_session->createTable(probeTable()).ok());
+        insert(u"první"_s);
+        writeFile(QDir(data()).filePath(u"1.INI"_s), "[FMCENIK]\nVx_grid1=a#\n");
+    }
+    void TearDown() override { vx::globals().workFolder = m_savedWork; }
+
+    QString data() const { return QDir(m_root.path()).filePath(u"DATA"_s); }
+    QString archive() const { return QDir(m_root.path()).filePath(u"ZAL/ZALOHA_SKL.ZIP"_s); }
+
+    void insert(const QString &name)
+    {
+        ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA(nazev) VALUES(?)"_s, {name}).ok());
+    }
+    QStringList names()
+    {
+        QStringList result;
+        auto query = m_session->query(u"SELECT nazev FROM PROBA ORDER BY rowid"_s);
+        EXPECT_TRUE(query.exec().ok());
+        while (query.next().value())
+            result << query.value(0).toString();
+        return result;
+    }
+
+    vx::zip_zaloha backup() const
+    {
+        vx::zip_zaloha zaloha;
+        zaloha.cesta_data = u"DATA\\"_s;
+        zaloha.nazev_souboru = archive();
+        for (const QString &mask : {u"*.sqlite"_s, u"*.CF*"_s, u"*.INI"_s, u"*.FR*"_s})
+            zaloha.pridej_typ(mask);
+        return zaloha;
+    }
+    bool restore(const QString &path)
+    {
+        vx::zip_zaloha zaloha;
+        zaloha.cesta_data = u"DATA\\"_s;
+        zaloha.nazev_souboru = path;
+        return zaloha.obnov_ze_zalohy();
+    }
+
+    QTemporaryDir m_root;
+    QString m_savedWork;
+    std::unique_ptr<platform::DataSession> m_session;
+    platform::ScriptedMessages m_messages;
+    platform::MessagesScope m_scope{m_messages};
+};
+
+TEST_F(ZipZaloha, MasksMatchingNothingAreLeftOut)
+{
+    const vx::zip_zaloha zaloha = backup();
+    EXPECT_EQ(zaloha.pocet_typu, 2); // *.sqlite and *.INI
+    ASSERT_EQ(zaloha.pole_hvezd.size(), 2u);
+    EXPECT_EQ(zaloha.pole_hvezd[0].first, u"*.sqlite"_s);
+    EXPECT_EQ(zaloha.pole_hvezd[1].first, u"*.INI"_s);
+}
+
+TEST_F(ZipZaloha, BackupHoldsCommittedRowsStillInTheJournalAndNoLiveSideFiles)
+{
+    // Committed rows of a WAL database may live only in the -wal file: a copy of the main file
+    // alone would lose them. The backup takes the snapshot through SQLite.
+    insert(u"druhý"_s);
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    auto entries = platform::ZipArchive::entries(archive());
+    ASSERT_TRUE(entries.ok());
+    EXPECT_TRUE(entries->contains(u"DTAVRO.sqlite"_s));
+    EXPECT_TRUE(entries->contains(u"1.INI"_s));
+    for (const QString &name : *entries) {
+        EXPECT_FALSE(name.endsWith(u"-wal"_s) || name.endsWith(u"-shm"_s)
+                     || name.endsWith(u".lock"_s))
+            << name.toStdString();
+    }
+
+    QTemporaryDir out;
+    ASSERT_TRUE(platform::ZipArchive::extractAll(archive(), out.path()).ok());
+    auto copy = platform::DataSession::open(out.path());
+    ASSERT_TRUE(copy.ok());
+    auto query = copy.value()->query(u"SELECT count(*) FROM PROBA"_s);
+    ASSERT_TRUE(query.exec().ok());
+    ASSERT_TRUE(query.next().value());
+    EXPECT_EQ(query.value(0).toInt(), 2);
+}
+
+TEST_F(ZipZaloha, RestorePutsBackTheArchivedStateAndKeepsOtherFiles)
+{
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    insert(u"po záloze"_s);
+    writeFile(QDir(data()).filePath(u"1.INI"_s), "changed");
+    writeFile(QDir(data()).filePath(u"jiny.txt"_s), "stays");
+
+    ASSERT_TRUE(restore(archive()));
+    EXPECT_EQ(names(), QStringList{u"první"_s});
+    EXPECT_EQ(readFile(QDir(data()).filePath(u"1.INI"_s)), "[FMCENIK]\nVx_grid1=a#\n");
+    EXPECT_EQ(readFile(QDir(data()).filePath(u"jiny.txt"_s)), "stays");
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Rozbalení dat bylo dokončeno."_s);
+    // No staging folder is left behind.
+    EXPECT_TRUE(QDir(data()).entryList({u".obnova*"_s}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ZipZaloha, FailedBackupKeepsTheOlderArchive)
+{
+    writeFile(archive(), "older archive");
+    writeFile(QDir(data()).filePath(u"POKAZENY.sqlite"_s), "this is not a database");
+    vx::zip_zaloha zaloha = backup();
+    EXPECT_FALSE(zaloha.vytvor_zalohu());
+    EXPECT_EQ(readFile(archive()), "older archive");
+    EXPECT_TRUE(m_messages.boxTexts().last().startsWith(u"Nepodařilo se vytvořit soubor "_s));
+}
+
+struct BadArchive
+{
+    const char *name;
+    const char *entry;   // a second entry beside a good DTAVRO.sqlite
+    QByteArray database; // the archived database; empty: a sound one
+};
+
+class ZipZalohaBadArchive : public ZipZaloha, public ::testing::WithParamInterface<BadArchive>
+{};
+
+TEST_P(ZipZalohaBadArchive, IsRefusedAndTheDataFolderStaysAsItWas)
+{
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    QTemporaryDir parts;
+    ASSERT_TRUE(platform::ZipArchive::extractAll(archive(), parts.path()).ok());
+    QByteArray database = GetParam().database;
+    if (database.isEmpty())
+        database = readFile(QDir(parts.path()).filePath(u"DTAVRO.sqlite"_s));
+    insert(u"po záloze"_s);
+
+    const QString crafted = QDir(m_root.path()).filePath(u"ZAL/ZALOHA_SKL_crafted.zip"_s);
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    zip_file_add(z,
+                 "DTAVRO.sqlite",
+                 zip_source_buffer(z, database.constData(), zip_uint64_t(database.size()), 0),
+                 0);
+    static const char evil[] = "evil";
+    if (*GetParam().entry)
+        zip_file_add(z, GetParam().entry, zip_source_buffer(z, evil, 4, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    EXPECT_FALSE(restore(crafted));
+    EXPECT_EQ(names(), (QStringList{u"první"_s, u"po záloze"_s}));
+    EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(u"evil"_s)));
+    EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(u"ZAL/evil"_s)));
+    EXPECT_FALSE(m_messages.boxTexts().contains(u"Rozbalení dat bylo dokončeno."_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ZipZalohaBadArchive,
+    ::testing::Values(BadArchive{"parent_folder", "../evil", {}},
+                      BadArchive{"parent_of_backup", "../ZAL/evil", {}},
+                      BadArchive{"absolute", "/tmp/evil", {}},
+                      BadArchive{"subfolder", "sub/evil", {}},
+                      BadArchive{"broken_database", "", QByteArray("SQLite format 3\0junk", 20)},
+                      BadArchive{"not_a_database", "", QByteArray("plain text")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherSessionHasATableOpen)
+{
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    insert(u"po záloze"_s);
+    ASSERT_TRUE(m_session->use(u"PROBA"_s, u"PROBA"_s, platform::OpenMode::Shared).ok());
+
+    EXPECT_FALSE(restore(archive()));
+    m_session->closeAll();
+    EXPECT_EQ(names().size(), 2);
+}
+
+TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherWorkstationIsOnTheFolder)
+{
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    insert(u"po záloze"_s);
+    // Another program's presence: a read lock on the folder byte through its own open.
+    auto other = platform::LockFile::open(QDir(data()).filePath(u"DTAVRO.lock"_s));
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.value()
+                    .lock(platform::FolderLock::PresenceByte,
+                          1,
+                          platform::LockKind::Read,
+                          platform::LockWait::NoWait)
+                    .ok());
+    EXPECT_FALSE(restore(archive()));
+    EXPECT_EQ(names().size(), 2);
+
+    other.value() = platform::LockFile();
+    // Our own presence does not stand in the way, and is taken again afterwards.
+    ASSERT_TRUE(platform::FolderLock::holdPresence(data()).ok());
+    EXPECT_TRUE(restore(archive()));
+    EXPECT_EQ(names().size(), 1);
+    auto probe = platform::LockFile::open(QDir(data()).filePath(u"DTAVRO.lock"_s));
+    ASSERT_TRUE(probe.ok());
+    EXPECT_FALSE(probe.value()
+                     .lock(platform::FolderLock::PresenceByte,
+                           1,
+                           platform::LockKind::Write,
+                           platform::LockWait::NoWait)
+                     .ok());
+    platform::FolderLock::releasePresence(data());
+}
+
+} // namespace
