@@ -103,6 +103,16 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
     messages.wait(u"Zálohování dat"_s);
     if (!platform::CabArchive::create(QDir(target).filePath(u"ZAL_1.CAB"_s), files))
         return failed();
+    // Without its ZAL.cfg the volume cannot be restored: a backup whose ZAL.cfg could not be
+    // written has failed.
+    QSaveFile cfg(QDir(target).filePath(u"ZAL.cfg"_s));
+    if (!cfg.open(QIODevice::WriteOnly))
+        return failed();
+    cfg.write((u"ZAL_POC=1\nZAL_DAT="_s + QDate::currentDate().toString(u"dd.MM.yyyy"_s)
+               + u"\nZAL_TIM="_s + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
+                  .toUtf8());
+    if (!cfg.commit())
+        return failed();
     // Volumes of an older backup go only now that the new one is complete.
     for (const QString &old : QDir(target).entryList({u"ZAL_*.CAB"_s}, QDir::Files)) {
         if (old.compare(u"ZAL_1.CAB"_s, Qt::CaseInsensitive) != 0)
@@ -112,13 +122,6 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
     messages.box(u"Počet vytvořených souborů: "_s + QString::number(1).rightJustified(10),
                  platform::Box::Ok,
                  title());
-    QSaveFile cfg(QDir(target).filePath(u"ZAL.cfg"_s));
-    if (cfg.open(QIODevice::WriteOnly)) {
-        cfg.write((u"ZAL_POC=1\nZAL_DAT="_s + QDate::currentDate().toString(u"dd.MM.yyyy"_s)
-                   + u"\nZAL_TIM="_s + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
-                      .toUtf8());
-        (void)cfg.commit();
-    }
 }
 
 bool CabZaloha::zobnov(const QString &dataFolder, const QString &backupFolder, QDate *zaldat)

@@ -94,4 +94,30 @@ TEST_F(CabZaloha, RestoreWithoutItsDefinitionFileOrDeclinedChangesNothing)
     EXPECT_EQ(m_messages.boxTexts().last(), u"Záloha nebyla provedena !"_s);
 }
 
+TEST_F(CabZaloha, BackupWhoseDefinitionFileCannotBeWrittenFails)
+{
+    // A folder where ZAL.cfg should go: the volume alone could never be restored.
+    QDir(m_work.path()).mkpath(u"cab/ZAL.cfg"_s);
+    vx::CabZaloha(folder(u"cab"_s)).zuloz(u"DATA\\"_s);
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Chyba při komprimaci - záloha nebyla vytvořena !"_s);
+    EXPECT_FALSE(m_messages.boxTexts().contains(u"Počet vytvořených souborů:          1"_s));
+}
+
+TEST_F(CabZaloha, DefinitionFileCountingNoVolumeRestoresOne)
+{
+    vx::CabZaloha(folder(u"cab"_s)).zuloz(u"DATA\\"_s);
+    QFile cfg(QDir(m_work.path()).filePath(u"cab/ZAL.cfg"_s));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("ZAL_POC=0\nZAL_DAT=15.11.2010\nZAL_TIM=10:20:30\n");
+    cfg.close();
+    ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA VALUES('druhý')"_s).ok());
+    m_messages.answer(platform::Answer::Yes);
+    QDate when;
+    EXPECT_TRUE(vx::CabZaloha(folder(u"cab"_s)).zobnov(u"DATA\\"_s, {}, &when));
+    EXPECT_EQ(when, QDate(2010, 11, 15));
+    EXPECT_TRUE(
+        m_messages.boxTexts().contains(u"Zaloha ze dne 15.11.2010 / 10:20:30. Obnovit data?"_s));
+    EXPECT_EQ(rows(), 1);
+}
+
 } // namespace
