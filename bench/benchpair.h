@@ -25,6 +25,10 @@ const std::vector<Pair> &pairs();
 int registerSingle(const char *name, BenchFunction function);
 const std::vector<Pair> &singles();
 
+/// Registers a line printer that tavro-bench calls after every benchmark ran, for benchmarks
+/// that measure their own comparison (one line each).
+int registerSummary(void (*print)());
+
 } // namespace bench
 
 /// One line per pair: TAVRO_BENCH_PAIR(insert, oursInsert, bareInsert);

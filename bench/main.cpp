@@ -48,12 +48,25 @@ const std::vector<Pair> &singles()
     return singleList();
 }
 
+static std::vector<void (*)()> &summaryList()
+{
+    static std::vector<void (*)()> list;
+    return list;
+}
+
+int registerSummary(void (*print)())
+{
+    summaryList().push_back(print);
+    return int(summaryList().size());
+}
+
 } // namespace bench
 
 namespace {
 
-// Keeps the console output of Google Benchmark and notes operations per CPU second of each
-// repetition; the median of them stands for the benchmark, so a busy machine skews it less.
+// Notes operations per CPU second of each repetition; the median of them stands for the
+// benchmark, so a busy machine skews it less. Google Benchmark's own table is printed only
+// with TAVRO_BENCH_VERBOSE set, so that a run prints one line per comparison.
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -62,7 +75,8 @@ public:
     {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        if (qEnvironmentVariableIsSet("TAVRO_BENCH_VERBOSE"))
+            ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.cpu_accumulated_time <= 0)
                 continue;
@@ -124,8 +138,13 @@ int main(int argc, char **argv)
         std::printf(
             "%s ours=%.0f/s bare=%.0f/s ratio=%.3f\n", pair.name.c_str(), ours, bare, ours / bare);
     }
-    for (const bench::Pair &single : bench::singles())
+    for (const bench::Pair &single : bench::singles()) {
+        if (reporter.wall[single.name].empty())
+            continue; // filtered out
         std::printf("%s ms=%.1f\n", single.name.c_str(), reporter.wallMs(single.name));
+    }
+    for (void (*print)() : bench::summaryList())
+        print();
     benchmark::Shutdown();
     return 0;
 }

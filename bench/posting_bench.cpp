@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -264,6 +265,34 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+struct ClosingRun
+{
+    double ours = 0;
+    double bare = 0;
+};
+
+std::vector<ClosingRun> &closingRuns()
+{
+    static std::vector<ClosingRun> runs;
+    return runs;
+}
+
+// The median run by our time, printed once after all benchmarks.
+void printClosing()
+{
+    auto runs = closingRuns();
+    if (runs.empty())
+        return;
+    std::sort(runs.begin(), runs.end(), [](const ClosingRun &a, const ClosingRun &b) {
+        return a.ours < b.ours;
+    });
+    const ClosingRun &m = runs[runs.size() / 2];
+    std::printf("closing ours=%.3f s bare=%.3f s ratio=%.3f\n",
+                m.ours,
+                m.bare,
+                m.bare > 0 ? m.ours / m.bare : 0.0);
+}
+
 void closing(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -300,10 +329,10 @@ void closing(benchmark::State &state)
         if (outcome != model::Uzaverka::Outcome::Done)
             state.SkipWithError("closing failed");
     }
-    std::printf(
-        "closing ours=%.3f s bare=%.3f s ratio=%.3f\n", ours, bare, bare > 0 ? ours / bare : 0.0);
+    closingRuns().push_back({ours, bare});
 }
 
 } // namespace
 
-BENCHMARK(closing)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(closing)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+[[maybe_unused]] static const int closingSummary = bench::registerSummary(printClosing);

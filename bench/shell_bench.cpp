@@ -1,17 +1,12 @@
-// The shell's figures: from the start to the login dialog, and opening the list grid over
-// 100,000 rows of a table.
+// The shell's figure: from the start to the login dialog.
 #include "benchpair.h"
 
 #include <model/dtavro.h>
 #include <model/schema.h>
 #include <model/vymazdata.h>
-#include <platform/cursor.h>
-#include <platform/cursormodel.h>
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
-#include <platform/transaction.h>
 #include <shell/startup.h>
-#include <shell/vx_grid.h>
 #include <vx_class/fm_prvnispravce.h>
 #include <vx_class/globals.h>
 
@@ -76,51 +71,6 @@ void startupToLogin(benchmark::State &state)
     }
 }
 
-void listGrid100k(benchmark::State &state)
-{
-    static QTemporaryDir dir;
-    model::registerSchema();
-    const QString data = QDir(dir.path()).filePath(u"DATA"_s);
-    QDir().mkpath(data);
-    if (!QFile::exists(QDir(data).filePath(u"DTAVRO.sqlite"_s))) {
-        if (!model::DTavro::create(data)) {
-            state.SkipWithError("no database");
-            return;
-        }
-        auto session = platform::DataSession::open(data);
-        platform::Transaction tx = session.value()->begin();
-        auto insert = session.value()->query(
-            u"INSERT INTO CENIK(kod, nazev, jm, eu) VALUES(?, ?, 'ks', ?)"_s);
-        for (int i = 0; i < 100'000; ++i)
-            (void)insert.exec({QString::number(i), u"Položka %1"_s.arg(i), qint64(i * 100)});
-        (void)tx.commit();
-    }
-    auto opened = platform::DataSession::open(data);
-    platform::DataSession &session = *opened.value();
-    vx::globals().setDataFolder(data + u'/');
-    std::vector<vx::GridColumn> columns(4);
-    const char16_t *fields[] = {u"kod", u"nazev", u"jm", u"eu"};
-    for (int i = 0; i < 4; ++i) {
-        columns[std::size_t(i)].header = QString::fromUtf16(fields[i]);
-        columns[std::size_t(i)].field = QString::fromUtf16(fields[i]);
-    }
-    for (auto _ : state) {
-        auto cursor = session.use(u"CENIK"_s, u"CENIK"_s, platform::OpenMode::Shared);
-        (void)cursor.value()->setOrder(u"nazev"_s, platform::Collation::Czech);
-        {
-            shell::vx_grid grid;
-            grid.xx_ZAKAZ_SLOUPCU = true;
-            grid.resize(800, 600);
-            grid.setSource(cursor.value(), columns, QString());
-            grid.show();
-            QApplication::processEvents();
-            benchmark::DoNotOptimize(grid.model()->rowCount());
-        }
-        session.close(u"CENIK"_s);
-    }
-}
-
 } // namespace
 
 TAVRO_BENCH_SINGLE(startup, "startup", startupToLogin);
-TAVRO_BENCH_SINGLE(listgrid, "listgrid-100k", listGrid100k);

@@ -16,6 +16,7 @@
 #include <vx_class/globals.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <unordered_map>
 
@@ -64,6 +65,26 @@ private:
     T &m_target;
     T m_saved;
     bool m_done = false;
+};
+
+/// Re-reads the current line when the scope ends. Declared before a unit of work, it runs after
+/// the unit has been committed or rolled back, so the line shows what the table holds then.
+class RefreshLine
+{
+public:
+    explicit RefreshLine(platform::Cursor *cursor)
+        : m_cursor(cursor)
+    {}
+    ~RefreshLine()
+    {
+        if (m_cursor)
+            m_cursor->refresh();
+    }
+    RefreshLine(const RefreshLine &) = delete;
+    RefreshLine &operator=(const RefreshLine &) = delete;
+
+private:
+    platform::Cursor *m_cursor;
 };
 
 /// The header insert of `POHYB`: every field but `id`, in file order.
@@ -307,9 +328,19 @@ bool Doklad::uloz()
         for (; row.ok() && row.value(); row = RowReader::next(entered)) {
             ++number;
             PostedLine line;
+            line.recno = entered.value(0).toLongLong();
             line.mnozst = Currency::fromUnits(entered.value(2).toLongLong());
-            if (line.mnozst.isZero())
+            line.cena = Currency::fromUnits(entered.value(3).toLongLong());
+            line.castka = Currency::fromUnits(entered.value(4).toLongLong());
+            if (m_receiveLines) {
+                // The receiving half of a transfer takes exactly what the issuing half moved,
+                // a value taken from a balance of quantity 0 included.
+                if (!m_receiveLines->contains(line.recno)
+                    || (line.mnozst.isZero() && line.castka.isZero()))
+                    continue;
+            } else if (line.mnozst.isZero()) {
                 continue;
+            }
             if (line.mnozst < Currency())
                 return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(number)
                               + u" má záporné množství."_s);
@@ -317,9 +348,6 @@ bool Doklad::uloz()
             if (line.idCenik <= 0)
                 return refuse(u"Doklad nelze uložit: řádek "_s + QString::number(number)
                               + u" nemá zadanou položku."_s);
-            line.recno = entered.value(0).toLongLong();
-            line.cena = Currency::fromUnits(entered.value(3).toLongLong());
-            line.castka = Currency::fromUnits(entered.value(4).toLongLong());
             line.pozice = int(posted.size()) + 1;
             posted.push_back(line);
         }
@@ -337,6 +365,9 @@ bool Doklad::uloz()
     if (auto done = tx.commit(); !done)
         return fail(done.error());
     keepHeader.done();
+    m_postedLines.clear();
+    for (const PostedLine &line : posted)
+        m_postedLines.insert(line.recno);
     cursor->refresh();
     return true;
 }
@@ -503,6 +534,7 @@ bool Doklad::ulozPrevod()
     const qint64 receiving = entered == 2 ? first : second;
 
     RestoreUnlessDone<Record> keepHeader(m_header);
+    RefreshLine refresh(lines());
     platform::Transaction tx(m_session);
     if (!tx.isActive())
         return fail(tx.commit().error());
@@ -514,6 +546,7 @@ bool Doklad::ulozPrevod()
     if (!uloz())
         return false;
     const Record issue = m_header;
+    const QSet<qint64> moved = m_postedLines;
 
     m_header.setInteger(m_id, 0);
     m_header.setInteger(m_cislo, 0);
@@ -521,7 +554,10 @@ bool Doklad::ulozPrevod()
     m_header.setInteger(m_druh, 2);
     m_header.setInteger(m_idAsk, receiving);
     m_header.setInteger(m_idAskp, issuing);
-    if (!uloz())
+    m_receiveLines = &moved;
+    const bool received = uloz();
+    m_receiveLines = nullptr;
+    if (!received)
         return false;
 
     if (auto done = tx.commit(); !done)

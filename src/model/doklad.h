@@ -1,6 +1,7 @@
 // Doklad: a stock document in memory (header and lines), prepared, read back and posted.
 #pragma once
 
+#include "doklad_tisk.h"
 #include "pohyb.h"
 
 #include <platform/currency.h>
@@ -8,6 +9,7 @@
 #include <platform/record.h>
 #include <platform/result.h>
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -99,12 +101,18 @@ public:
 
     /// Posts a transfer entered as kind 2 (receiving warehouse id_ask, issuing id_askp) or 12
     /// (issuing id_ask, receiving id_askp) as its two halves in one unit of work: first the
-    /// issue (kind 12) from the issuing warehouse, then from the lines as the issue valued them
-    /// the receipt (kind 2) into the other one, so that both move the same amounts. Afterwards
+    /// issue (kind 12) from the issuing warehouse, then the receipt (kind 2) into the other one
+    /// of exactly the lines the issue posted, as it valued them (a value taken from a balance
+    /// of quantity 0 too), so that both move the same amounts. Afterwards
     /// the object holds the half to print: the receipt for kind 2, the issue for kind 12. False
     /// when either half fails: neither is stored, the object and the lines are as before.
     /// Any other kind is refused with a message.
     bool ulozPrevod();
+
+    /// Prints the document through the print dialog (model::tisk: the print properties, the
+    /// lines with a quantity other than 0, the layout of its direction); `printer` replaces
+    /// the dialog in tests.
+    void tisk(const DokladPrinter &printer = {}, QWidget *parent = nullptr);
 
     /// The missing-table message: "Třída " + classMethod + "(): není otevřena tabulka " +
     /// table + ".DBF." (stop icon, title "Upozornění ... ").
@@ -127,6 +135,8 @@ private:
         m_idAfm = 0, m_idStr = 0, m_idCrady = 0, m_uzivzal = 0, m_datzal = 0;
     std::unique_ptr<Afm> m_afm;
     Pohyb m_pohyb;
+    QSet<qint64> m_postedLines;                   // records of DOKLADP the last posting took
+    const QSet<qint64> *m_receiveLines = nullptr; // set while posting a transfer's receipt
 };
 
 } // namespace model

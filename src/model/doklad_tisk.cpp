@@ -12,6 +12,7 @@
 #include <platform/reportmapobject.h>
 #include <platform/tabledef.h>
 #include <vx_class/fm_tiskw.h>
+#include <vx_class/vxproc.h>
 
 using namespace Qt::StringLiterals;
 
@@ -144,9 +145,14 @@ void tisk(Doklad &doklad, const DokladPrinter &printer, QWidget *parent)
             noFirma.setText(field.name, QString());
         data.setObject(u"FIRMA"_s, &noFirma);
     }
+    platform::ReportMapObject noNast;
     if (const platform::Cursor *c = doklad.session().cursor(u"NAST"_s)) {
         nast.emplace(*c);
         data.setObject(u"NAST"_s, &*nast);
+    } else {
+        // The layouts print amounts with the stock value places; two when no settings are open.
+        noNast.set(u"pocdes_nak"_s, platform::ReportValue::number(2));
+        data.setObject(u"NAST"_s, &noNast);
     }
     if (auto filtered = lines->setFilter(u"mnozst <> 0"_s); !filtered)
         return;
@@ -157,13 +163,18 @@ void tisk(Doklad &doklad, const DokladPrinter &printer, QWidget *parent)
         if (printer)
             printer(layout, data);
         else
-            vx::tiskw(layout, data, {}, parent);
+            vx::vx().tiskw(layout, data, {}, parent);
     }
     (void)lines->setFilter(QString());
     if (standing != 0)
         lines->goTo(standing);
     else
         lines->first();
+}
+
+void Doklad::tisk(const DokladPrinter &printer, QWidget *parent)
+{
+    model::tisk(*this, printer, parent);
 }
 
 } // namespace model

@@ -24,9 +24,9 @@ QString tiskLayout(const Doklad &doklad);
 void vyplnTisk(Doklad &doklad);
 
 /// Prints the document: fills the print properties, shows only the lines of DOKLADP with a
-/// quantity other than 0 and hands them with the document as `in` (and FIRMA and NAST when
-/// open) to `printer`, by default the print dialog. Afterwards every line is visible again and
-/// DOKLADP stays on the line it stood on.
+/// quantity other than 0 and hands them with the document as `in`, FIRMA and NAST (blank, and
+/// two places for stock values, when not open) to `printer`, by default the print dialog.
+/// Afterwards every line is visible again and DOKLADP stays on the line it stood on.
 void tisk(Doklad &doklad, const DokladPrinter &printer = {}, QWidget *parent = nullptr);
 
 } // namespace model

@@ -243,6 +243,32 @@ Oprstru::Outcome Oprstru::run()
                             + quoted(oldTable)))
                 return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
                             + u"' !"_s);
+            // Its indexes, and its counter where that is ahead of its largest key.
+            QStringList indexes;
+            {
+                platform::Query query
+                    = db.prepare(u"SELECT sql FROM old.sqlite_master WHERE type = 'index' AND "
+                                 "tbl_name = ? AND sql IS NOT NULL"_s);
+                if (query.exec({oldTable})) {
+                    while (query.next().value())
+                        indexes << query.value(0).toString();
+                }
+            }
+            for (const QString &index : indexes) {
+                if (!db.execScript(index))
+                    return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
+                                + u"' !"_s);
+            }
+            if (const auto found = counters.find(oldTable.toUpper()); found != counters.end()) {
+                const std::int64_t carried = scalar(
+                    db, u"SELECT seq FROM main.sqlite_sequence WHERE name = ?"_s, {oldTable});
+                const std::int64_t seq = std::max(carried, found->second - 1);
+                (void)db.exec(u"DELETE FROM main.sqlite_sequence WHERE name = ?"_s, {oldTable});
+                if (!db.exec(u"INSERT INTO main.sqlite_sequence(name, seq) VALUES(?, ?)"_s,
+                             {oldTable, qint64(seq)}))
+                    return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
+                                + u"' !"_s);
+            }
             continue;
         }
         const QList<Column> oldColumns = columnsOf(db, u"old"_s, oldTable);

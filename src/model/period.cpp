@@ -25,7 +25,8 @@ int reportMisuse()
         handler(text);
     } else if (vx::VxProc *service = vx::VxProc::instance()) {
         service->oznam(text);
-        service->chyba(0, text, u"OBDOBI"_s);
+        service->chyba(0, text); // no program: the line names none
+
     } else {
         qWarning().noquote() << text; // before start-up has made the service object
     }

@@ -126,6 +126,24 @@ Uzaverka::Outcome Uzaverka::failed(const QString &text)
     return Outcome::Failed;
 }
 
+Uzaverka::Outcome Uzaverka::invalidPeriod(int q) const
+{
+    // Without a valid open period every document would be given a period that is no month.
+    platform::messages().box(u"Otevřené období v nastavení ("_s + QString::number(q)
+                                 + u") není platné. Období nelze změnit."_s,
+                             platform::Box::Stop,
+                             m_msgcap);
+    return Outcome::Failed;
+}
+
+bool Uzaverka::ask(const QString &question) const
+{
+    return platform::messages().box(
+               question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
+           == platform::Answer::Yes;
+}
+
+/// The open period of the settings row; 0 when there is none.
 static int openPeriod(platform::DataSession &session)
 {
     Query query = session.query(u"SELECT obdobi FROM NAST"_s);
@@ -223,14 +241,13 @@ Uzaverka::Outcome Uzaverka::uzaverka()
     if (openAll(closingTables())) {
         const int q = openPeriod(m_session);
         const int n = nextPeriod(q);
-        const QString question = u"Přejete si překlopit období z "_s
-                                 + platform::CzechFormat::period(q) + u" na "_s
-                                 + platform::CzechFormat::period(n) + u" ?"_s;
-        outcome = Outcome::Declined;
-        if (platform::messages().box(
-                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
-            == platform::Answer::Yes)
+        if (!isValidPeriod(q) || !isValidPeriod(n))
+            outcome = invalidPeriod(q);
+        else if (ask(u"Přejete si překlopit období z "_s + platform::CzechFormat::period(q)
+                     + u" na "_s + platform::CzechFormat::period(n) + u" ?"_s))
             outcome = close(q, n);
+        else
+            outcome = Outcome::Declined;
     }
     platform::messages().clearWait();
     m_session.closeAll();
@@ -282,14 +299,13 @@ Uzaverka::Outcome Uzaverka::vratObd()
     if (openAll(reversalTables())) {
         const int q = openPeriod(m_session);
         const int p = previousPeriod(q);
-        const QString question = u"Opravdu si přejete vrátit z období "_s
-                                 + platform::CzechFormat::period(q) + u" zpátky na "_s
-                                 + platform::CzechFormat::period(p) + u" ?"_s;
-        outcome = Outcome::Declined;
-        if (platform::messages().box(
-                question, platform::Box::YesNo | platform::Box::Question, m_msgcap)
-            == platform::Answer::Yes)
+        if (!isValidPeriod(q) || !isValidPeriod(p))
+            outcome = invalidPeriod(q);
+        else if (ask(u"Opravdu si přejete vrátit z období "_s + platform::CzechFormat::period(q)
+                     + u" zpátky na "_s + platform::CzechFormat::period(p) + u" ?"_s))
             outcome = reverse(q, p);
+        else
+            outcome = Outcome::Declined;
     }
     platform::messages().clearWait();
     m_session.closeAll();

@@ -23,7 +23,7 @@ public:
         Done,      // the period was moved
         Declined,  // the user answered No; nothing changed
         NotOpened, // a table could not be had exclusively; nothing changed
-        Failed     // a write failed; everything was rolled back
+        Failed     // the open period is not valid, or a write failed; nothing changed
     };
 
     /// `uzCislo` stamps the opening balances; `msgcap` titles the boxes. Without an opener the
@@ -56,6 +56,8 @@ private:
     bool openAll(const QStringList &tables);
     void notice(const QString &text) const;
     Outcome failed(const QString &text);
+    Outcome invalidPeriod(int q) const;
+    bool ask(const QString &question) const;
     Outcome writeOpeningBalances(int closedPeriod, int newPeriod);
     Outcome close(int q, int n);
     Outcome reverse(int q, int p);

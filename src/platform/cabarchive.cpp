@@ -47,9 +47,18 @@ Result<GCabCabinet *> load(const QString &cabPath, GObjectPtr<GCabCabinet> &cabi
     return cabinet.p;
 }
 
+gboolean tellFile(GCabFile *file, gpointer data)
+{
+    const auto *onFile = static_cast<const CabArchive::FileProgress *>(data);
+    if (*onFile)
+        (*onFile)(QString::fromUtf8(gcab_file_get_name(file)));
+    return TRUE;
+}
+
 } // namespace
 
-Result<void> CabArchive::create(const QString &cabPath, const QStringList &files)
+Result<void>
+CabArchive::create(const QString &cabPath, const QStringList &files, const FileProgress &onFile)
 {
     GObjectPtr<GCabCabinet> cabinet{gcab_cabinet_new()};
     GCabFolder *folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
@@ -76,8 +85,12 @@ Result<void> CabArchive::create(const QString &cabPath, const QStringList &files
             g_file_replace(target.p, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, &error)};
         if (!stream.p)
             return gError(error, temp);
-        const bool written = gcab_cabinet_write_simple(
-            cabinet.p, G_OUTPUT_STREAM(stream.p), nullptr, nullptr, nullptr, &error);
+        const bool written = gcab_cabinet_write_simple(cabinet.p,
+                                                       G_OUTPUT_STREAM(stream.p),
+                                                       tellFile,
+                                                       const_cast<FileProgress *>(&onFile),
+                                                       nullptr,
+                                                       &error);
         if (!written || !g_output_stream_close(G_OUTPUT_STREAM(stream.p), nullptr, &error)) {
             QFile::remove(temp);
             return gError(error, temp);

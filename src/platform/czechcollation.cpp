@@ -1,10 +1,14 @@
-// The CZECH collation through QCollator.
+// The CZECH collation: ICU's Czech rules, the same that QCollator applies on this platform.
 #include "czechcollation.h"
 
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace platform {
 
@@ -25,27 +29,43 @@ static QCollator makeCollator()
     return collator;
 }
 
+// SQLite stores text as UTF-8: comparing it there with ICU avoids a UTF-16 copy of both
+// texts for every comparison, which dominated sorting a large list.
 static int sqliteCompare(void *context, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const auto *collator = static_cast<const QCollator *>(context);
-    return compareWith(*collator,
-                       QStringView(static_cast<const QChar *>(a), lengthA / 2),
-                       QStringView(static_cast<const QChar *>(b), lengthB / 2));
+    auto *collator = static_cast<UCollator *>(context);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(collator,
+                                                static_cast<const char *>(a),
+                                                lengthA,
+                                                static_cast<const char *>(b),
+                                                lengthB,
+                                                &status);
+    if (U_SUCCESS(status) && r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    // Texts equal to the collator still differ for SQLite's ordering: keep the order total.
+    const int common = std::memcmp(a, b, std::size_t(std::min(lengthA, lengthB)));
+    if (common != 0)
+        return common;
+    return lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
 }
 
 static void destroyCollator(void *context)
 {
-    delete static_cast<QCollator *>(context);
+    ucol_close(static_cast<UCollator *>(context));
 }
 
 bool CzechCollation::install(sqlite3 *db)
 {
-    // One collator per connection: QCollator is not meant to be shared between threads.
-    auto *collator = new QCollator(makeCollator());
+    // One collator per connection: a collator is not meant to be shared between threads.
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open("cs_CZ", &status);
+    if (U_FAILURE(status) || !collator)
+        return false;
     const int rc = sqlite3_create_collation_v2(
-        db, Name, SQLITE_UTF16_ALIGNED, collator, sqliteCompare, destroyCollator);
+        db, Name, SQLITE_UTF8, collator, sqliteCompare, destroyCollator);
     if (rc != SQLITE_OK) {
-        delete collator; // SQLite calls the destructor only on success
+        ucol_close(collator); // SQLite calls the destructor only on success
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <vx_class/enterkey.h>
 #include <vx_class/security.h>
 #include <vx_class/userstable.h>
 #include <vx_class/vxproc.h>
@@ -176,6 +177,7 @@ FRMPRAVA::FRMPRAVA(vx::VxProc &vx, vx::Security &security, QWidget *parent)
     layout->addLayout(personal);
     layout->addWidget(pages);
     layout->addLayout(buttons);
+    vx::EnterKey::install(this);
 }
 
 void FRMPRAVA::savePersonalData()

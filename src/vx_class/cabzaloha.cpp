@@ -1,6 +1,7 @@
 #include "cabzaloha.h"
 
 #include "fm_zaloha.h"
+#include "fm_zalp.h"
 #include "globals.h"
 #include "zip_zaloha.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTime>
@@ -54,6 +56,28 @@ CabZaloha::CabZaloha(Chooser chooser)
             return dialog.folder();
         };
     }
+}
+
+CabZaloha::~CabZaloha() = default;
+
+void CabZaloha::zzqpck(const QString &volume,
+                       const QString &file,
+                       qint64 bytesDone,
+                       qint64 bytesTotal)
+{
+    const QString name = QFileInfo(volume).completeBaseName();
+    const QString number = name.section(u'_', -1).left(3);
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (ok && name.contains(u'_'))
+        m_volumes = n;
+    if (!m_progress) {
+        m_progress = std::make_unique<fm_zalp>();
+        m_progress->show();
+    }
+    const double share = bytesTotal > 0 ? double(bytesDone) / double(bytesTotal) * 100.0 : 0.0;
+    m_progress->setProgress(
+        file, volume, QString::number(share, 'f', 1).replace(u'.', u',') + u'%');
 }
 
 QString CabZaloha::backupFolderOf(const QString &backupFolder)
@@ -100,8 +124,33 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
             files << file.filePath();
         }
     }
-    messages.wait(u"Zálohování dat"_s);
-    if (!platform::CabArchive::create(QDir(target).filePath(u"ZAL_1.CAB"_s), files))
+    qint64 total = 0;
+    QHash<QString, qint64> sizes;
+    for (const QString &file : files) {
+        sizes.insert(QFileInfo(file).fileName(), QFileInfo(file).size());
+        total += QFileInfo(file).size();
+    }
+    const QString volume = QDir(target).filePath(u"ZAL_1.CAB"_s);
+    m_volumes = 1;
+    qint64 done = 0;
+    zzqpck(volume, QString(), 0, total);
+    const bool packed = platform::CabArchive::create(volume, files, [&](const QString &name) {
+                            zzqpck(volume, name, done, total);
+                            done += sizes.value(name);
+                        }).ok();
+    m_progress.reset();
+    if (!packed)
+        return failed();
+    // Without its ZAL.cfg the volume cannot be restored: a backup whose ZAL.cfg could not be
+    // written has failed.
+    QSaveFile cfg(QDir(target).filePath(u"ZAL.cfg"_s));
+    if (!cfg.open(QIODevice::WriteOnly))
+        return failed();
+    cfg.write((u"ZAL_POC="_s + QString::number(m_volumes) + u"\nZAL_DAT="_s
+               + QDate::currentDate().toString(u"dd.MM.yyyy"_s) + u"\nZAL_TIM="_s
+               + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
+                  .toUtf8());
+    if (!cfg.commit())
         return failed();
     // Volumes of an older backup go only now that the new one is complete.
     for (const QString &old : QDir(target).entryList({u"ZAL_*.CAB"_s}, QDir::Files)) {
@@ -109,16 +158,9 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
             QFile::remove(QDir(target).filePath(old));
     }
     messages.clearWait();
-    messages.box(u"Počet vytvořených souborů: "_s + QString::number(1).rightJustified(10),
+    messages.box(u"Počet vytvořených souborů: "_s + QString::number(m_volumes).rightJustified(10),
                  platform::Box::Ok,
                  title());
-    QSaveFile cfg(QDir(target).filePath(u"ZAL.cfg"_s));
-    if (cfg.open(QIODevice::WriteOnly)) {
-        cfg.write((u"ZAL_POC=1\nZAL_DAT="_s + QDate::currentDate().toString(u"dd.MM.yyyy"_s)
-                   + u"\nZAL_TIM="_s + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
-                      .toUtf8());
-        (void)cfg.commit();
-    }
 }
 
 bool CabZaloha::zobnov(const QString &dataFolder, const QString &backupFolder, QDate *zaldat)

@@ -5,9 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vx {
+
+class fm_zalp;
 
 /// Into a folder only: this system has no diskette drives, so one volume ZAL_1.CAB is written
 /// and the diskette choices are not offered.
@@ -20,6 +23,7 @@ public:
         = std::function<std::optional<QString>(const QString &label, const QString &folder, bool)>;
 
     explicit CabZaloha(Chooser chooser = {});
+    ~CabZaloha();
 
     /// The backup: the databases (as consistent snapshots) and report layouts of the data
     /// folder into ZAL_1.CAB of the chosen folder, then ZAL.cfg. Older volumes of the folder go
@@ -36,8 +40,19 @@ public:
     /// The backup folder: the argument trimmed with a separator, or "zal/" of the working folder.
     static QString backupFolderOf(const QString &backupFolder);
 
+    /// The packer's progress: `volume` is being written with `file`, `bytesDone` of the
+    /// backup's `bytesTotal` input bytes are packed. The number of volumes becomes the number
+    /// after the last "_" of the volume's name; the progress form shows the file, the volume
+    /// and the share done ("12,5%"), and is opened when it is not yet.
+    void zzqpck(const QString &volume, const QString &file, qint64 bytesDone, qint64 bytesTotal);
+    int volumes() const { return m_volumes; }
+    /// The progress form while a backup runs (after zzqpck), else null.
+    const fm_zalp *progressForm() const { return m_progress.get(); }
+
 private:
     Chooser m_chooser;
+    int m_volumes = 0;
+    std::unique_ptr<fm_zalp> m_progress;
 };
 
 } // namespace vx

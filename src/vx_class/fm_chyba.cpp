@@ -1,6 +1,7 @@
 // The error dialog.
 #include "fm_chyba.h"
 
+#include "fm_mail.h"
 #include "globals.h"
 
 #include <QApplication>
@@ -61,10 +62,10 @@ FM_CHYBA::FM_CHYBA(const platform::ErrorReport &report, QWidget *parent)
     QLabel *mail = addLine(this, layout, u"lblEmail"_s, QString());
     mail->setCursor(Qt::PointingHandCursor);
     mail->setToolTip(u"Připraví e-mail s chybovým hlášením"_s);
-    if (values.nast_eml_chyby.has_value() && values.nast_eml_prg.has_value())
-        mail->setText(u"Odeslat chybové hlášení programátorovi: "_s
-                      + values.nast_eml_prg->trimmed());
-    else
+    if (values.nast_eml_chyby.has_value() && values.nast_eml_prg.has_value()) {
+        m_address = values.nast_eml_prg->trimmed();
+        mail->setText(u"Odeslat chybové hlášení programátorovi: "_s + m_address);
+    } else
         mail->hide();
     mail->installEventFilter(this);
 
@@ -93,6 +94,20 @@ QString FM_CHYBA::reportText() const
     return m_code->text() + u"\n"_s + m_text->text() + u"\n"_s + m_program->text();
 }
 
+void FM_CHYBA::sendReport()
+{
+    if (m_address.isEmpty())
+        return;
+    const Globals &values = globals();
+    // The report goes to the composer without showing the mail form; a composer that does not
+    // start is told by the form's own message.
+    FM_MAIL::sendErrorReport(values.workFolder,
+                             m_address,
+                             values.nast_eml_program,
+                             values.vx_verze,
+                             {m_code->text(), m_text->text(), m_program->text()});
+}
+
 void FM_CHYBA::setFocusLook(QPushButton *button, bool focused)
 {
     QFont font = button->font();
@@ -114,6 +129,7 @@ bool FM_CHYBA::eventFilter(QObject *watched, QEvent *event)
             setFocusLook(static_cast<QPushButton *>(watched), false);
     } else if (watched->objectName() == u"lblEmail"_s
                && event->type() == QEvent::MouseButtonRelease) {
+        sendReport();
         emit emailRequested(reportText());
         return true;
     }

@@ -33,7 +33,9 @@ public:
     static bool ask(const platform::ErrorReport &report);
 
 signals:
-    /// The e-mail link was clicked (the dialog stays open).
+    /// The e-mail link was clicked and the report handed to the mail composer: to
+    /// nast_eml_prg, with the program's name, version and the three lines (the dialog stays
+    /// open).
     void emailRequested(const QString &report);
 
 protected:
@@ -41,6 +43,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void sendReport();
     void setFocusLook(QPushButton *button, bool focused);
 
     QLabel *m_code = nullptr;
@@ -48,6 +51,7 @@ private:
     QLabel *m_program = nullptr;
     QPushButton *m_continue = nullptr;
     QPushButton *m_end = nullptr;
+    QString m_address; // where the e-mail link sends the report; empty: no link
 };
 
 } // namespace vx

@@ -1,6 +1,7 @@
 // fm_login: the login dialog: working date, user by name or number, password, five attempts.
 #include "fm_login.h"
 
+#include "enterkey.h"
 #include "passwordbox.h"
 
 #include <platform/messages.h>
@@ -20,6 +21,26 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
+namespace {
+
+// The working date: entering it leaves its text unselected, so a key typed by habit does not
+// replace the day.
+class WorkingDateBox : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusInEvent(event);
+        lineEdit()->deselect();
+        lineEdit()->setCursorPosition(0);
+    }
+};
+
+} // namespace
+
 fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_check(check)
@@ -35,7 +56,7 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
         setWindowTitle(parent->window()->windowTitle());
 
     auto *grid = new QGridLayout;
-    m_datum = new QDateEdit(QDate::currentDate(), this);
+    m_datum = new WorkingDateBox(QDate::currentDate(), this);
     m_datum->setObjectName(u"uz_datum"_s);
     m_datum->setDisplayFormat(u"dd.MM.yyyy"_s);
     grid->addWidget(new QLabel(u"Dnešní datum:"_s, this), 0, 0);
@@ -93,6 +114,7 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
     });
     connect(m_prihlasit, &QPushButton::clicked, this, &fm_login::pressLogin);
     connect(m_konec, &QPushButton::clicked, this, &fm_login::reject);
+    EnterKey::install(this); // the end button; the boxes and the login button have their own
     m_jmeno->setFocus();
 }
 
@@ -226,6 +248,11 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
             m_heslo->clear();
         else if (watched == m_heslo)
             m_heslo->clear();
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_prihlasit
+               && m_nameRefusedByClick) {
+        // The click that tried to leave a name box holding nobody does not press the button.
+        m_nameRefusedByClick = false;
+        return true;
     } else if (event->type() == QEvent::FocusOut && !m_closing && !m_lastKeyEsc && !m_refocusing) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *next = QApplication::focusWidget();
@@ -235,7 +262,9 @@ bool fm_login::eventFilter(QObject *watched, QEvent *event)
         if (!leavesInside || next == m_konec || (next && next->window() != this))
             return QDialog::eventFilter(watched, event);
         if (watched == m_jmeno) {
+            m_nameRefusedByClick = false;
             if (!nameLeft() && !m_closing) {
+                m_nameRefusedByClick = next == m_prihlasit && reason == Qt::MouseFocusReason;
                 // The box cannot be left while the name finds nobody.
                 QTimer::singleShot(0, m_jmeno, [this] { refocus(m_jmeno); });
             }

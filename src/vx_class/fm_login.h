@@ -67,6 +67,7 @@ private:
     bool m_lastKeyEsc = false;
     bool m_closing = false;
     bool m_refocusing = false;
+    bool m_nameRefusedByClick = false;       // the press on the login button that left the name box
     std::optional<LoginCheck::User> m_found; // the user the name check found in this run
 };
 

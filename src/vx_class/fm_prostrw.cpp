@@ -1,11 +1,14 @@
 // fm_prostrw: where and how the program runs on this workstation, for support staff.
 #include "fm_prostrw.h"
 
+#include "enterkey.h"
+#include "preklad.h"
 #include "vxproc.h"
 #include "workstation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,6 +42,13 @@ static QLineEdit *valueBox(const QString &name, const QString &value, QWidget *p
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus); // Tab skips every value
     box->setCursorPosition(0);
+    // A value is read whole: the box is as wide as its text, up to eighty characters, and a
+    // longer one shows whole in the tooltip.
+    const QFontMetrics metrics = box->fontMetrics();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setMinimumWidth(std::min(metrics.horizontalAdvance(value), 80 * metrics.averageCharWidth())
+                         + 2 * frame + 8);
+    box->setToolTip(value);
     return box;
 }
 
@@ -91,11 +101,13 @@ fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    EnterKey::install(this);
 }
 
 void prostrw(VxProc &vx, QWidget *parent)
 {
     fm_prostrw window(vx, parent);
+    Preklad::preklad(&window);
     window.exec();
 }
 

@@ -1,6 +1,7 @@
 // fm_prvnispravce: the first administrator of a data folder that has no users yet.
 #include "fm_prvnispravce.h"
 
+#include "enterkey.h"
 #include "logincheck.h"
 #include "passwordbox.h"
 #include "passwordhash.h"
@@ -72,6 +73,7 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     layout->addLayout(buttons);
     connect(vytvorit, &QPushButton::clicked, this, &fm_prvnispravce::create);
     connect(konec, &QPushButton::clicked, this, &fm_prvnispravce::reject);
+    EnterKey::install(this);
     m_jmeno->setFocus();
 }
 

@@ -1,8 +1,10 @@
 #include "fm_tiskw.h"
 
+#include "cmdbutton.h"
 #include "layouteditor.h"
 #include "printerbackend.h"
 #include "reportpreview.h"
+#include "vxcombobox.h"
 #include "vxproc.h"
 
 #include <platform/messages.h>
@@ -26,7 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QToolButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +48,9 @@ FM_TISKW::FM_TISKW(PrintService &service,
 {
     report = reportName;
     label = options.label;
-    lDOS = options.lDOS;
+    // "TISK" prints the prepared PRINTER.TXT instead of rendering a layout.
+    negenerovat = reportName.trimmed().compare(u"TISK"_s, Qt::CaseInsensitive) == 0;
+    lDOS = options.lDOS || negenerovat;
     lKODY = options.lKODY;
     to = options.xxMail;
     xx_soubor = options.xxSoubor;
@@ -78,8 +82,7 @@ FM_TISKW::FM_TISKW(PrintService &service,
     auto *printerLabel = new QLabel(u"Tisk na tiskárnu:"_s, printerFrame);
     printerLabel->setMinimumWidth(110);
     printerRow->addWidget(printerLabel);
-    m_printers = new QComboBox(printerFrame);
-    m_printers->setObjectName(u"cboTiskarna"_s);
+    m_printers = new VxComboBox(u"cboTiskarna"_s, printerFrame);
     m_printers->setMinimumWidth(260);
     printerRow->addWidget(m_printers, 1);
 
@@ -88,14 +91,13 @@ FM_TISKW::FM_TISKW(PrintService &service,
     auto *variantLabel = new QLabel(u"Sestava:"_s, variantFrame);
     variantLabel->setMinimumWidth(110);
     variantRow->addWidget(variantLabel);
-    m_variants = new QComboBox(variantFrame);
-    m_variants->setObjectName(u"cboSestava"_s);
+    m_variants = new VxComboBox(u"cboSestava"_s, variantFrame);
     variantRow->addWidget(m_variants, 1);
-    m_edit = new QToolButton(variantFrame);
-    m_edit->setObjectName(u"cmdEditace"_s);
-    m_edit->setToolTip(u"Editace vybrané uživatelské sestavy."_s);
-    m_edit->setIcon(QIcon::fromTheme(u"document-edit"_s,
-                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    m_edit = new CmdButton(u"cmdEditace"_s,
+                           u"document-edit"_s,
+                           QStyle::SP_FileDialogDetailedView,
+                           u"Editace vybrané uživatelské sestavy."_s,
+                           variantFrame);
     m_edit->setEnabled(false);
     variantRow->addWidget(m_edit);
 
@@ -191,7 +193,7 @@ FM_TISKW::FM_TISKW(PrintService &service,
     };
     connect(m_print, &QPushButton::clicked, this, [this] { tisk(); });
     connect(m_preview, &QPushButton::clicked, this, [this] { nahled(); });
-    connect(m_edit, &QToolButton::clicked, this, [this] { editace(); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { editace(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     if (QWidget *toolbar = printHost().toolbar) {
@@ -265,26 +267,84 @@ void FM_TISKW::printToPrinter()
     m_service.rememberPrinter(printer);
     if (m_from->value() > m_to->value())
         m_to->setValue(m_from->value());
-    platform::ReportDocument doc;
-    if (!renderReport(doc))
-        return;
     const platform::ReportPageRange range
         = label ? platform::ReportPageRange(1, 9999, m_copies->value())
                 : platform::ReportPageRange(m_from->value(), m_to->value(), m_copies->value());
     if (lDOS) {
-        // A character printer takes the text as it is, in one raw job.
-        const QString file = QDir(m_service.vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
-        auto written = platform::ReportTextWriter::write(doc, file, range, false);
-        if (!written) {
-            reportError(written.error());
-            return;
-        }
-        if (auto printed = m_service.printers().printRaw(file, printer); !printed)
-            reportError(printed.error());
+        printText(printer, range);
         return;
     }
+    platform::ReportDocument doc;
+    if (!renderReport(doc))
+        return;
     if (auto printed = m_service.print(doc, printer, range); !printed)
         reportError(printed.error());
+}
+
+void FM_TISKW::printText(const QString &printer, const platform::ReportPageRange &range)
+{
+    // A character printer takes the text in its code page, in one raw job.
+    const CharPrinterSettings &settings = printHost().text;
+    const QString file = m_service.printerTextFile();
+    platform::Result<QByteArray> bytes = QByteArray();
+    if (negenerovat) {
+        QFile prepared(file);
+        if (!prepared.open(QIODevice::ReadOnly)) {
+            platform::messages().box(u"Nebyl nalezen soubor PRINTER.TXT pro tisk !"_s,
+                                     platform::Box::Stop,
+                                     u"Upozornění ... "_s);
+            return;
+        }
+        // A prepared text is only moved into the printer's code page, letters as they are.
+        CharPrinterSettings asPrepared = settings;
+        asPrepared.ctfCESKY = false;
+        bytes = CharPrinter::encode(CharPrinter::decode(prepared.readAll()), asPrepared);
+    } else {
+        platform::ReportDocument doc;
+        if (!renderReport(doc))
+            return;
+        const auto text = platform::ReportTextWriter::render(doc, range);
+        if (!text) {
+            reportError(text.error());
+            return;
+        }
+        bytes = CharPrinter::job(text.value(), settings, CharPrinter::End::FormFeed, false);
+    }
+    if (!bytes) {
+        reportError(bytes.error());
+        return;
+    }
+    if (auto printed = m_service.printText(file, bytes.value(), printer); !printed)
+        reportError(printed.error());
+}
+
+// An export under the thermometer "Export tiskové sestavy do souboru"; its result code.
+static int exportWithThermometer(const platform::ReportDocument &doc,
+                                 const QString &path,
+                                 const QString &type,
+                                 const platform::ReportPageRange &range,
+                                 QWidget *parent)
+{
+    QProgressDialog progress(u"Strana č. 1"_s, QString(), 0, 100, parent);
+    progress.setObjectName(u"Teplomer"_s);
+    progress.setWindowTitle(u"Export tiskové sestavy do souboru"_s);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    return PrintService::exportFile(
+        doc,
+        path,
+        type,
+        range,
+        [&progress](int page, int percent) {
+            progress.setLabelText(u"Strana č. %1"_s.arg(page));
+            progress.setValue(percent);
+        },
+        [&progress](const QString &text, int percent) {
+            if (progress.labelText() != text)
+                progress.setLabelText(text);
+            if (progress.value() != percent)
+                progress.setValue(percent);
+        });
 }
 
 void FM_TISKW::exportToFile()
@@ -308,21 +368,10 @@ void FM_TISKW::exportToFile()
     if (!renderReport(doc))
         return;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    int code = 0;
-    {
-        QProgressDialog progress(u"Strana č. 1"_s, QString(), 0, 100, this);
-        progress.setObjectName(u"Teplomer"_s);
-        progress.setWindowTitle(u"Export tiskové sestavy do souboru"_s);
-        progress.setMinimumDuration(0);
-        progress.setValue(0);
-        // The range goes to the export as the user gave it; "5-3" means page 5, as in print.
-        const platform::ReportPageRange range(
-            label ? 1 : m_from->value(), label ? 9999 : m_to->value(), 1);
-        code = PrintService::exportFile(doc, path, type, range, [&progress](int page, int percent) {
-            progress.setLabelText(u"Strana č. %1"_s.arg(page));
-            progress.setValue(percent);
-        });
-    }
+    // The range goes to the export as the user gave it; "5-3" means page 5, as in print.
+    const platform::ReportPageRange range(
+        label ? 1 : m_from->value(), label ? 9999 : m_to->value(), 1);
+    const int code = exportWithThermometer(doc, path, type, range, this);
     if (code != 0) {
         platform::messages().box(
             PrintService::exportMessage(code), platform::Box::Warning, u"Upozornění ... "_s);
@@ -337,16 +386,19 @@ void FM_TISKW::exportToFile()
 void FM_TISKW::nahled()
 {
     platform::ReportDocument doc;
-    if (!renderReport(doc))
+    if (!negenerovat && !renderReport(doc))
         return;
     hide();
     if (lDOS) {
-        const QString file = QDir(m_service.vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
-        auto written = platform::ReportTextWriter::write(doc, file, {}, false);
-        if (!written) {
-            show();
-            reportError(written.error());
-            return;
+        const QString file = m_service.printerTextFile();
+        if (!negenerovat) {
+            platform::messages().wait(u"Generuji textový soubor ... "_s);
+            auto written = platform::ReportTextWriter::write(doc, file, {}, false);
+            if (!written) {
+                show();
+                reportError(written.error());
+                return;
+            }
         }
         QDialog viewer(this);
         viewer.setObjectName(u"TextPreview"_s);
@@ -359,7 +411,7 @@ void FM_TISKW::nahled()
         text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
-            text->setPlainText(QString::fromUtf8(in.readAll()));
+            text->setPlainText(CharPrinter::decode(in.readAll()));
         layout->addWidget(text);
         viewer.resize(1000, 700);
         viewer.exec();
@@ -388,16 +440,67 @@ void FM_TISKW::editace()
     show();
 }
 
+// A text-mode report printed at once on the current printer: ended by a form feed or CR LF,
+// with the host's control codes around it when asked.
+static void printTextAtOnce(PrintService &service,
+                            const QString &layout,
+                            const platform::ReportDocument &doc,
+                            bool formFeed,
+                            bool codes)
+{
+    const CharPrinterSettings &settings = printHost().text;
+    const auto text = platform::ReportTextWriter::render(doc);
+    platform::Result<QByteArray> bytes
+        = text ? CharPrinter::job(text.value(),
+                                  settings,
+                                  formFeed ? CharPrinter::End::FormFeed
+                                           : CharPrinter::End::LineBreak,
+                                  codes)
+               : platform::Result<QByteArray>(text.error());
+    if (!bytes) {
+        service.vx().chyba(0, bytes.error().text, u"tiskw "_s + layout, true);
+        return;
+    }
+    const bool delivery = layout.compare(u"DL2"_s, Qt::CaseInsensitive) == 0
+                          || layout.compare(u"DD2"_s, Qt::CaseInsensitive) == 0;
+    QByteArray job = bytes.value();
+    if (delivery)
+        job += "\r\n\r\n";
+    QString printer = PrintService::currentPrinter();
+    if (printer.isEmpty())
+        printer = service.initialPrinter();
+    auto printed = service.printText(service.printerTextFile(), job, printer);
+    if (printed && delivery && settings.ctfdl) {
+        QTemporaryFile feed;
+        if (feed.open()) {
+            feed.write("\f");
+            feed.close();
+            printed = service.printers().printRaw(feed.fileName(), printer);
+        }
+    }
+    if (!printed)
+        service.vx().chyba(0, printed.error().text, u"tiskw "_s + layout, true);
+}
+
 bool tiskw(const QString &prikaz,
            const platform::ReportData &data,
            const PrintOptions &options,
            QWidget *parent)
 {
-    PrintService service(vx());
+    return tiskw(vx(), prikaz, data, options, parent);
+}
+
+bool tiskw(VxProc &vx,
+           const QString &prikaz,
+           const platform::ReportData &data,
+           const PrintOptions &options,
+           QWidget *parent)
+{
+    PrintService service(vx);
     service.useCallerSession();
     QString name = prikaz.trimmed();
     if (name.compare(u"!TISK"_s, Qt::CaseInsensitive) == 0) {
-        const QString file = QDir(vx().globals().workFolder).filePath(u"PRINTER.TXT"_s);
+        const QString file = QDir(vx.globals().workFolder).filePath(u"PRINTER.TXT"_s);
         if (!QFileInfo::exists(file)) {
             platform::messages().box(u"Nebyl nalezen soubor PRINTER.TXT pro tisk !"_s,
                                      platform::Box::Stop,
@@ -407,19 +510,26 @@ bool tiskw(const QString &prikaz,
         QString printer = PrintService::currentPrinter();
         if (printer.isEmpty())
             printer = service.initialPrinter();
-        if (auto printed = service.printers().printRaw(file, printer); !printed)
-            vx().chyba(0, printed.error().text, u"tiskw "_s + name, true);
+        auto printed = service.printers().printRaw(file, printer);
+        PrintService::resetCurrentPrinter();
+        if (!printed)
+            vx.chyba(0, printed.error().text, u"tiskw "_s + name, true);
         return true;
     }
     if (name.startsWith(u'!') || name.startsWith(u'\\')) {
         // Output at once: the main variant when its layout exists, else the layout itself.
+        const bool formFeed = name.startsWith(u'\\');
         name = name.mid(1);
         int mainRow = 0;
         const QList<PrintVariant> variants = service.variants(name, &mainRow);
         const QString layout = variants[mainRow].layout;
         auto doc = service.render(layout, data);
         if (!doc) {
-            vx().chyba(0, doc.error().text, u"tiskw "_s + layout, true);
+            vx.chyba(0, doc.error().text, u"tiskw "_s + layout, true);
+            return true;
+        }
+        if (options.lDOS) {
+            printTextAtOnce(service, layout, doc.value(), formFeed, options.lKODY);
             return true;
         }
         if (options.xxSoubor.trimmed().isEmpty()) {
@@ -427,13 +537,13 @@ bool tiskw(const QString &prikaz,
             if (printer.isEmpty())
                 printer = service.initialPrinter();
             if (auto printed = service.print(doc.value(), printer, {}); !printed)
-                vx().chyba(0, printed.error().text, u"tiskw "_s + layout, true);
+                vx.chyba(0, printed.error().text, u"tiskw "_s + layout, true);
             return true;
         }
         QString path = options.xxSoubor.trimmed() + u".PDF"_s;
         if (QFileInfo(path).isRelative())
-            path = QDir(vx().globals().workFolder).filePath(path);
-        const int code = PrintService::exportFile(doc.value(), path, u"PDF"_s, {});
+            path = QDir(vx.globals().workFolder).filePath(path);
+        const int code = exportWithThermometer(doc.value(), path, u"PDF"_s, {}, parent);
         if (code != 0) {
             platform::messages().box(
                 PrintService::exportMessage(code), platform::Box::Warning, u"Upozornění ... "_s);

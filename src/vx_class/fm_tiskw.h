@@ -12,14 +12,15 @@
 
 #include <functional>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QToolButton;
 
 namespace vx {
+
+class CmdButton;
+class VxComboBox;
 
 class FM_TISKW : public QDialog
 {
@@ -40,6 +41,7 @@ public:
     bool label = false;
     bool lDOS = false;
     bool lKODY = false;
+    bool negenerovat = false;    // "TISK": the prepared PRINTER.TXT is printed, nothing rendered
     QList<PrintVariant> polerep; // row 0: "Základní sestava"
     int vyberrep = 0;            // the chosen variant row
     QString to;                  // address proposed for the mail
@@ -63,16 +65,17 @@ private:
     bool exportChosen() const;
     void chooseVariant(int row);
     void printToPrinter();
+    void printText(const QString &printer, const platform::ReportPageRange &range);
     void exportToFile();
     bool renderReport(platform::ReportDocument &doc);
     void reportError(const platform::Error &error);
 
     PrintService &m_service;
     const platform::ReportData &m_data;
-    QComboBox *m_printers = nullptr;
+    VxComboBox *m_printers = nullptr;
     QFrame *m_variantFrame = nullptr;
-    QComboBox *m_variants = nullptr;
-    QToolButton *m_edit = nullptr;
+    VxComboBox *m_variants = nullptr;
+    CmdButton *m_edit = nullptr;
     QSpinBox *m_copies = nullptr;
     QSpinBox *m_from = nullptr;
     QSpinBox *m_to = nullptr;
@@ -85,6 +88,12 @@ private:
 /// Prints the layout `prikaz` over `data` through the print dialog (a leading "!" or "\":
 /// at once, without it). Returns true, false only when "!TISK" finds no prepared file.
 bool tiskw(const QString &prikaz,
+           const platform::ReportData &data,
+           const PrintOptions &options = {},
+           QWidget *parent = nullptr);
+/// The same through the service object `vx` (what VxProc::tiskw calls).
+bool tiskw(VxProc &vx,
+           const QString &prikaz,
            const platform::ReportData &data,
            const PrintOptions &options = {},
            QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 // fm_uziv: the users form: add users, edit names and flags, remove passwords, open the rights.
 #include "fm_uziv.h"
 
+#include "enterkey.h"
 #include "security.h"
 #include "usersmodel.h"
 #include "userstable.h"
@@ -48,8 +49,17 @@ fm_uziv::fm_uziv(VxProc &vx,
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(UsersModel::Name, 240);
+    // Every column is in sight at the design size: each fits its header and its cells (the
+    // asterisks of the password), and the name takes what the others leave.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < UsersModel::ColumnCount; ++column) {
+        if (column == UsersModel::Name)
+            continue;
+        m_grid->resizeColumnToContents(column);
+        header->resizeSection(column, header->sectionSize(column) + 8);
+    }
+    header->setSectionResizeMode(UsersModel::Name, QHeaderView::Stretch);
     m_grid->installEventFilter(this);
 
     auto *vloz = new QPushButton(u"vlož"_s, this);
@@ -88,6 +98,7 @@ fm_uziv::fm_uziv(VxProc &vx,
     connect(konec, &QPushButton::clicked, this, &fm_uziv::reject);
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, UsersModel::Name));
+    EnterKey::install(this);
     m_grid->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ fm_zaloha::fm_zaloha(const QString &label, const QString &folder, bool restore, 
                        | Qt::WindowContextHelpButtonHint));
     const VxProc *vx = VxProc::instance();
     setWindowTitle(vx && !vx->FMText.isEmpty() ? vx->FMText : u"TAVRO-win"_s);
+    if (vx && !vx->FMIkona.isEmpty())
+        setWindowIcon(QIcon(vx->FMIkona));
     if (restore) {
         QPalette red = palette();
         red.setColor(QPalette::Window, QColor(255, 200, 200));
@@ -51,6 +54,7 @@ fm_zaloha::fm_zaloha(const QString &label, const QString &folder, bool restore, 
     m_folder->setReadOnly(true);
     m_folder->setToolTip(u"Cesta se zálohou"_s);
     m_folder->setMinimumWidth(320);
+    m_folder->installEventFilter(this); // a double click does what "..." does
     auto *pick = new QPushButton(u"..."_s, this);
     pick->setObjectName(u"cmdVyber"_s);
     pick->setToolTip(u"Vyhledat složku se zálohou."_s);
@@ -88,12 +92,29 @@ void fm_zaloha::setFolder(const QString &folder)
     m_folder->setText(folder);
 }
 
+void fm_zaloha::setFolderPicker(FolderPicker picker)
+{
+    m_picker = std::move(picker);
+}
+
+bool fm_zaloha::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_folder && event->type() == QEvent::MouseButtonDblClick) {
+        chooseFolder();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void fm_zaloha::chooseFolder()
 {
     m_chosen->setChecked(true);
-    const QString chosen = QFileDialog::getExistingDirectory(this, u"Zvolte adresář"_s, folder());
-    if (!chosen.isEmpty())
-        setFolder(chosen + u'/');
+    const QString chosen
+        = m_picker ? m_picker(this, folder())
+                   : QFileDialog::getExistingDirectory(this, u"Zvolte adresář"_s, folder());
+    if (chosen.isEmpty())
+        return;
+    setFolder(chosen.endsWith(u'/') ? chosen : chosen + u'/');
 }
 
 } // namespace vx

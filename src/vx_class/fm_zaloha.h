@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QRadioButton;
 
@@ -20,8 +22,17 @@ public:
     QString folder() const;
     void setFolder(const QString &folder);
 
+    /// The folder choice opened at the shown folder; empty when cancelled. The standard folder
+    /// dialog unless replaced (tests).
+    using FolderPicker = std::function<QString(QWidget *parent, const QString &folder)>;
+    void setFolderPicker(FolderPicker picker);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void chooseFolder();
+    FolderPicker m_picker;
     QLineEdit *m_folder = nullptr;
     QRadioButton *m_chosen = nullptr;
 };

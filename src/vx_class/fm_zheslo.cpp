@@ -1,6 +1,7 @@
 // fm_zheslo: the logged user replaces his own password.
 #include "fm_zheslo.h"
 
+#include "enterkey.h"
 #include "passwordbox.h"
 #include "passwordhash.h"
 #include "userstable.h"
@@ -70,6 +71,7 @@ fm_zheslo::fm_zheslo(VxProc &vx, QWidget *parent)
     layout->addLayout(buttons);
     connect(ulozit, &QPushButton::clicked, this, &fm_zheslo::save);
     connect(konec, &QPushButton::clicked, this, &fm_zheslo::reject);
+    EnterKey::install(this);
     m_heslo->setFocus();
 }
 

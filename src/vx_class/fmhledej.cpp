@@ -18,7 +18,8 @@ FmHledej::FmHledej(const QString &caption,
                    const QString &value,
                    const QString &picture,
                    bool singleSeek,
-                   QWidget *parent)
+                   QWidget *parent,
+                   const QString &format)
     : QDialog(parent)
 {
     setObjectName(u"fm_hledej"_s);
@@ -38,6 +39,13 @@ FmHledej::FmHledej(const QString &caption,
         m_value->setValidator(new MaskValidator(picture, m_value));
     m_value->setMaxLength(picture.trimmed().isEmpty() ? 32767 : int(picture.size()));
     m_value->setText(value);
+    if (format.contains(u'!')) {
+        connect(m_value, &QLineEdit::textEdited, m_value, [this](const QString &text) {
+            const int at = m_value->cursorPosition();
+            m_value->setText(text.toUpper());
+            m_value->setCursorPosition(at);
+        });
+    }
     m_value->setMinimumWidth(220);
     layout->addWidget(find, 0, 0);
     layout->addWidget(prompt, 0, 1);

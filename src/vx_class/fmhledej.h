@@ -17,12 +17,15 @@ class FmHledej : public QDialog
 
 public:
     /// `picture` limits and shapes the box ("9" digit, "!" upper case, "X" any); with
-    /// `singleSeek` only the button "hledej" is shown.
+    /// `singleSeek` only the button "hledej" is shown. `format` holds the box's format codes:
+    /// "!" turns every typed letter to upper case (the box always selects its content when it
+    /// is entered).
     FmHledej(const QString &caption,
              const QString &value,
              const QString &picture,
              bool singleSeek,
-             QWidget *parent = nullptr);
+             QWidget *parent = nullptr,
+             const QString &format = {});
 
     Search::Action action() const { return m_action; }
     QString value() const;

@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "cmdbutton.h"
+#include "vxproc.h"
 
 #include <platform/currency.h>
 #include <platform/cursor.h>
@@ -295,6 +296,9 @@ void FrmEditChild::reportNotSaved(const QString &detail)
     QString text = u"Změny se nepodařilo uložit. Zkuste to za chvíli."_s;
     if (!detail.isEmpty())
         text += u"\r"_s + detail;
+    // The failure goes to the log too, so that it can be traced after the user has moved on.
+    if (VxProc *service = VxProc::instance())
+        service->chyba(0, text, objectName(), false);
     platform::messages().box(text, platform::Box::Stop, SaveTitle);
 }
 

@@ -28,6 +28,7 @@ struct Globals
     int shared_datasession = 0;         // session a modal dialog joins; 0 while none is set
     std::optional<bool> nast_eml_chyby; // both set: the error dialog offers an e-mail link
     std::optional<QString> nast_eml_prg;
+    std::optional<QString> nast_eml_program;  // the program's name in an error report by mail
     std::optional<int> txjazyk;               // language of vxwait: 1 German, 2 English, else Czech
     QString workFolder = QStringLiteral("."); // working folder: log, cfg files
 

@@ -29,6 +29,8 @@ struct GridColumn
     char fieldType = 'C'; // the searched type: "C" text, "N" number, "D" date
     std::function<QColor(const platform::Record &)> backColor; // per row, optional
     Qt::Alignment alignment = {};                              // default: by the field's type
+    QColor headerColor;      // the caption's text colour; pure blue offers sorting in the menu
+    bool headerBold = false; // a bold caption: a click on it sorts by the column
 };
 
 } // namespace vx

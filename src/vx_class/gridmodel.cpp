@@ -3,6 +3,8 @@
 #include <platform/cursor.h>
 #include <platform/cursormodel.h>
 
+#include <QFont>
+
 namespace vx {
 
 static QStringList fieldsOf(const std::vector<GridColumn> &columns)
@@ -65,6 +67,15 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
         && section < int(m_columns.size()))
         return m_columns[std::size_t(section)].header;
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole && section >= 0
+        && section < int(m_columns.size()) && m_columns[std::size_t(section)].headerColor.isValid())
+        return m_columns[std::size_t(section)].headerColor;
+    if (orientation == Qt::Horizontal && role == Qt::FontRole && section >= 0
+        && section < int(m_columns.size()) && m_columns[std::size_t(section)].headerBold) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     return QIdentityProxyModel::headerData(section, orientation, role);
 }
 

@@ -5,6 +5,7 @@
 #include "logincheck.h"
 #include "loginconfig.h"
 #include "parametrs.h"
+#include "preklad.h"
 #include "tablemaintenance.h"
 #include "userstable.h"
 #include "vxproc.h"
@@ -89,6 +90,7 @@ bool Login::run(VxProc &vx, const QString &memoField, Parametrs *parameters, QWi
         dialog.setWindowIcon(QIcon(vx.FMIkona));
     if (!vx.FMText.isEmpty())
         dialog.setWindowTitle(vx.FMText);
+    Preklad::preklad(&dialog);
     dialog.exec();
     if (!dialog.loggedIn())
         return false;

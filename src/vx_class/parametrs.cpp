@@ -52,24 +52,32 @@ platform::Cursor *Parametrs::openUsers()
     return session->cursor(alias);
 }
 
-bool Parametrs::restoreFromMemo()
+platform::Cursor *Parametrs::openUserRow(QStringView action)
 {
     if (m_application.trimmed().isEmpty()) {
-        platform::messages().waitKey(u"Parametrs : není uveden název pole pro načtení"_s);
-        return false;
+        platform::messages().waitKey(u"Parametrs : není uveden název pole pro %1"_s.arg(action));
+        return nullptr;
     }
     if (m_loggedUser == 0) {
         platform::messages().waitKey(u"Parametrs : není nastaven uživatel"_s);
-        return false;
+        return nullptr;
     }
     platform::Cursor *users = openUsers();
     if (!users || users->fieldIndex(m_application) < 0)
-        return false;
+        return nullptr;
     if (!UsersTable::seekNumber(*users, m_loggedUser)) {
         platform::messages().waitKey(
             u"Parametrs : specifikovaný uživatel nenalezen v tabulce uživatelů"_s);
-        return false;
+        return nullptr;
     }
+    return users;
+}
+
+bool Parametrs::restoreFromMemo()
+{
+    platform::Cursor *users = openUserRow(u"načtení");
+    if (!users)
+        return false;
     QList<QVariant> values = falseArray(m_size);
     const QString memo = users->row().text(m_application);
     if (!memo.isEmpty()) {
@@ -88,22 +96,9 @@ bool Parametrs::restoreFromMemo()
 
 bool Parametrs::saveToMemo()
 {
-    if (m_application.trimmed().isEmpty()) {
-        platform::messages().waitKey(u"Parametrs : není uveden název pole pro uložení"_s);
+    platform::Cursor *users = openUserRow(u"uložení");
+    if (!users)
         return false;
-    }
-    if (m_loggedUser == 0) {
-        platform::messages().waitKey(u"Parametrs : není nastaven uživatel"_s);
-        return false;
-    }
-    platform::Cursor *users = openUsers();
-    if (!users || users->fieldIndex(m_application) < 0)
-        return false;
-    if (!UsersTable::seekNumber(*users, m_loggedUser)) {
-        platform::messages().waitKey(
-            u"Parametrs : specifikovaný uživatel nenalezen v tabulce uživatelů"_s);
-        return false;
-    }
     const MemoArray array{QString::fromLatin1(ArrayName), m_size, 2, m_values};
     const QString text = ArrayMemo::write(array);
     return UsersTable::updateRow(*UsersTable::session(m_vx),

@@ -46,6 +46,9 @@ public:
 
 private:
     platform::Cursor *openUsers();
+    /// The users table on the logged user's row, after checking that a field and a user are
+    /// set; otherwise nullptr. `action` completes the message.
+    platform::Cursor *openUserRow(QStringView action);
 
     VxProc &m_vx;
     int m_size;

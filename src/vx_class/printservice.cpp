@@ -99,6 +99,26 @@ QString PrintService::currentPrinter()
     return lastPrinter;
 }
 
+platform::Result<void>
+PrintService::printText(const QString &path, const QByteArray &bytes, const QString &printer) const
+{
+    if (auto written = CharPrinter::write(path, bytes); !written)
+        return written;
+    auto printed = printers().printRaw(path, printer);
+    resetCurrentPrinter();
+    return printed;
+}
+
+void PrintService::resetCurrentPrinter()
+{
+    lastPrinter.clear();
+}
+
+QString PrintService::printerTextFile() const
+{
+    return QDir(m_vx.globals().workFolder).filePath(u"PRINTER.TXT"_s);
+}
+
 QList<PrintVariant> PrintService::variants(const QString &name, int *mainRow) const
 {
     QList<PrintVariant> rows{{u"Základní sestava"_s, name}};
@@ -168,19 +188,30 @@ QString PrintService::exportType(const QString &path)
 // each ended by CR LF.
 static platform::Result<void> writeText(const platform::ReportDocument &doc,
                                         const QString &path,
-                                        const platform::ReportPageRange &range)
+                                        const platform::ReportPageRange &range,
+                                        const PrintService::ExportStatus &status)
 {
+    const auto tell = [&status](const QString &text, int percent) {
+        if (status)
+            status(text, percent);
+    };
+    tell(u"Načítám textový soubor ... "_s, 0);
     const auto text = platform::ReportTextWriter::render(doc, range);
     if (!text)
         return text.error();
     QByteArray bytes("\xEF\xBB\xBF");
-    for (QString line : text.value().split(u'\n')) {
+    const QStringList lines = text.value().split(u'\n');
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        tell(u"Generování sestavy "_s, int((i + 1) * 100 / count));
+        QString line = lines[i];
         while (line.endsWith(u' '))
             line.chop(1);
         line.remove(u'\f');
         if (!line.isEmpty())
             bytes += line.toUtf8() + "\r\n";
     }
+    tell(u"Zápis na disk ... "_s, 100);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return platform::makeError(platform::ErrorCode::Storage,
@@ -192,7 +223,8 @@ int PrintService::exportFile(const platform::ReportDocument &doc,
                              const QString &path,
                              const QString &type,
                              const platform::ReportPageRange &range,
-                             const platform::ReportProgress &progress)
+                             const platform::ReportProgress &progress,
+                             const ExportStatus &status)
 {
     platform::Result<void> result
         = platform::makeError(platform::ErrorCode::Invalid, u"neznámý typ"_s);
@@ -203,7 +235,7 @@ int PrintService::exportFile(const platform::ReportDocument &doc,
     else if (type == u"DOC"_s)
         result = platform::ReportRtfWriter::write(doc, path, range);
     else if (type == u"TXT"_s)
-        result = writeText(doc, path, range);
+        result = writeText(doc, path, range, status);
     if (result.ok())
         return QFileInfo::exists(path) ? 0 : -4;
     return result.error().code == platform::ErrorCode::Storage ? -3 : -4;

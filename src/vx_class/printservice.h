@@ -2,6 +2,8 @@
 // the remembered printer, the user variants of a layout, rendering, printing and exports.
 #pragma once
 
+#include "charprinter.h"
+
 #include <platform/reportdata.h>
 #include <platform/reportdocument.h>
 #include <platform/reportlibrary.h>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace vx {
@@ -38,6 +41,7 @@ struct PrintHost
     std::optional<bool> pr_pdf;           // false hides the export row
     std::optional<bool> tiskw_tisk;       // true focuses "Tisk" at opening
     QPointer<QWidget> toolbar;            // the main toolbar, disabled while printing
+    CharPrinterSettings text;             // how text-mode reports reach a character printer
 };
 PrintHost &printHost();
 
@@ -69,8 +73,17 @@ public:
     QString initialPrinter() const;
     /// Remembers `printer` in tiskw.cfg (one UTF-8 line) unless zvol_tiskarnu is set.
     void rememberPrinter(const QString &printer) const;
-    /// The printer of the last print of this run (empty before the first).
+    /// The printer of the last print of this run (empty before the first and after a
+    /// text-mode print, which leaves the default printer current).
     static QString currentPrinter();
+    /// Makes the default printer the current one again.
+    static void resetCurrentPrinter();
+    /// Writes `bytes` as the text file `path` and sends it raw to `printer` as one job;
+    /// afterwards the default printer is the current one again.
+    platform::Result<void>
+    printText(const QString &path, const QByteArray &bytes, const QString &printer) const;
+    /// PRINTER.TXT of the working folder.
+    QString printerTextFile() const;
 
     /// Row 0 "Základní sestava" with `name`, then each variant of UREPORTY for the name
     /// (compared trimmed, upper-cased, after any folder) whose layout exists, in `poradi`
@@ -93,11 +106,14 @@ public:
     /// Writes `doc` as `type` (PDF, HTML, DOC, TXT) to `path`: 0 when the file was written,
     /// -3 when it cannot be written, -4 for any other failure (an unknown type, a range
     /// without pages). A failed export leaves no file.
+    /// `status` hears a text export's steps (text and percentage for its thermometer).
+    using ExportStatus = std::function<void(const QString &text, int percent)>;
     static int exportFile(const platform::ReportDocument &doc,
                           const QString &path,
                           const QString &type,
                           const platform::ReportPageRange &range,
-                          const platform::ReportProgress &progress = {});
+                          const platform::ReportProgress &progress = {},
+                          const ExportStatus &status = {});
     /// The message the dialog shows for an export's result code.
     static QString exportMessage(int code);
     /// Offers the exported file by mail: the mail form with the file attached, sent at once

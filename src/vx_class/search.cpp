@@ -118,7 +118,36 @@ bool Search::matches(const platform::Cursor &cursor,
 bool Search::find(
     platform::Cursor &cursor, char type, const QString &field, const QString &value, Action action)
 {
+    return walk(cursor, type, field, value, action, false);
+}
+
+bool Search::walk(platform::Cursor &cursor,
+                  char type,
+                  const QString &field,
+                  const QString &value,
+                  Action action,
+                  bool original)
+{
     pullService();
+    // The older search knows only the default text rule and always answers in the wait window.
+    const bool prefix = dlePocatku;
+    const bool folding = bezDiakritiky;
+    if (original) {
+        dlePocatku = false;
+        bezDiakritiky = false;
+    }
+    struct Restore
+    {
+        Search &search;
+        bool prefix;
+        bool folding;
+        ~Restore()
+        {
+            search.dlePocatku = prefix;
+            search.bezDiakritiky = folding;
+        }
+    } restore{*this, prefix, folding};
+    const bool nasel = m_nasel;
     const int index = cursor.fieldIndex(field.contains(u'.') ? field.section(u'.', 1) : field);
     const std::int64_t remembered = cursor.recno();
     m_nasel = true;
@@ -155,12 +184,19 @@ bool Search::find(
         }
     }
     platform::messages().clearWait();
+    if (original)
+        m_nasel = nasel; // neither set nor cleared
     if (found) {
         pushService();
         return true;
     }
     if (remembered != 0)
         cursor.goTo(remembered);
+    if (original) {
+        platform::messages().wait(u"Nenašel jsem"_s);
+        pushService();
+        return false;
+    }
     if (!vypniHlaseni) {
         if (messageboxHledani)
             platform::messages().box(
@@ -182,7 +218,31 @@ void Search::hledej(platform::Cursor &cursor,
                     QWidget *parent,
                     std::function<bool(const QString &)> seek)
 {
-    Q_UNUSED(format);
+    run(cursor, type, field, caption, picture, format, parent, std::move(seek), false);
+}
+
+void Search::hledejPuvodni(platform::Cursor &cursor,
+                           char type,
+                           const QString &field,
+                           const QString &caption,
+                           const QString &picture,
+                           const QString &format,
+                           QWidget *parent,
+                           std::function<bool(const QString &)> seek)
+{
+    run(cursor, type, field, caption, picture, format, parent, std::move(seek), true);
+}
+
+void Search::run(platform::Cursor &cursor,
+                 char type,
+                 const QString &field,
+                 const QString &caption,
+                 const QString &picture,
+                 const QString &format,
+                 QWidget *parent,
+                 std::function<bool(const QString &)> seek,
+                 bool original)
+{
     pullService();
     const QString name = field.contains(u'.') ? field.section(u'.', 1) : field;
     const int index = cursor.fieldIndex(name);
@@ -211,7 +271,7 @@ void Search::hledej(platform::Cursor &cursor,
     if (m_script) {
         std::tie(action, typed) = m_script(offered);
     } else {
-        FmHledej dialog(caption, offered, mask, bool(seek), parent);
+        FmHledej dialog(caption, offered, mask, bool(seek), parent, format);
         dialog.exec();
         action = dialog.action();
         typed = dialog.value();
@@ -223,11 +283,12 @@ void Search::hledej(platform::Cursor &cursor,
     if (action == Action::Close)
         return;
     if (seek) {
-        m_nasel = true;
+        if (!original)
+            m_nasel = true;
         seek(typed);
         return;
     }
-    find(cursor, type, field, typed, action);
+    walk(cursor, type, field, typed, action, original);
 }
 
 } // namespace vx

@@ -50,6 +50,18 @@ public:
                 QWidget *parent = nullptr,
                 std::function<bool(const QString &)> seek = {});
 
+    /// The older search: as hledej, with only the default text rule (no prefix mode, no
+    /// folding); a failed search always says "Nenašel jsem" in the wait window, and nasel()
+    /// is neither set nor cleared.
+    void hledejPuvodni(platform::Cursor &cursor,
+                       char type,
+                       const QString &field,
+                       const QString &caption,
+                       const QString &picture,
+                       const QString &format,
+                       QWidget *parent = nullptr,
+                       std::function<bool(const QString &)> seek = {});
+
     /// The walk alone, for a value and an action chosen already.
     bool find(platform::Cursor &cursor,
               char type,
@@ -66,6 +78,21 @@ public:
     static QString fold(const QString &text);
 
 private:
+    void run(platform::Cursor &cursor,
+             char type,
+             const QString &field,
+             const QString &caption,
+             const QString &picture,
+             const QString &format,
+             QWidget *parent,
+             std::function<bool(const QString &)> seek,
+             bool original);
+    bool walk(platform::Cursor &cursor,
+              char type,
+              const QString &field,
+              const QString &value,
+              Action action,
+              bool original);
     void pullService();
     void pushService() const;
     bool matches(const platform::Cursor &cursor, int field, char type, const QString &value) const;

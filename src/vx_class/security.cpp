@@ -89,6 +89,33 @@ platform::Cursor *Security::openUsers()
     return session->cursor(alias);
 }
 
+platform::Cursor *Security::openUserRow(QStringView action, const QString &notFound)
+{
+    const QString noApplication
+        = u"Security : není uveden název aplikace, pro kterou chcete práva %1"_s.arg(action);
+    if (m_application.trimmed().isEmpty()) {
+        platform::messages().waitKey(noApplication);
+        return nullptr;
+    }
+    if (m_userId == 0) {
+        platform::messages().waitKey(
+            u"Security : není nastaven uživatel, pro kterého chcete práva %1"_s.arg(action));
+        return nullptr;
+    }
+    platform::Cursor *users = openUsers();
+    if (!users)
+        return nullptr;
+    if (users->fieldIndex(m_application) < 0) {
+        platform::messages().waitKey(noApplication);
+        return nullptr;
+    }
+    if (!UsersTable::seekNumber(*users, m_userId)) {
+        platform::messages().waitKey(notFound);
+        return nullptr;
+    }
+    return users;
+}
+
 bool Security::writeMemo(platform::Cursor &users, const QString &text)
 {
     const std::int64_t rowid = users.row().rowid();
@@ -101,34 +128,22 @@ bool Security::writeMemo(platform::Cursor &users, const QString &text)
 
 bool Security::restoreFromMemo()
 {
-    if (m_application.trimmed().isEmpty()) {
-        platform::messages().waitKey(
-            u"Security : není uveden název aplikace, pro kterou chcete práva načíst"_s);
-        return false;
-    }
-    if (m_userId == 0) {
-        platform::messages().waitKey(
-            u"Security : není nastaven uživatel, pro kterého chcete práva načíst"_s);
-        return false;
-    }
-    platform::Cursor *users = openUsers();
+    platform::Cursor *users = openUserRow(
+        u"načíst", u"Security : specifikovaný uživatel nenalezen v tabulce uživatelů"_s);
     if (!users)
         return false;
-    if (users->fieldIndex(m_application) < 0) {
-        platform::messages().waitKey(
-            u"Security : není uveden název aplikace, pro kterou chcete práva načíst"_s);
-        return false;
-    }
-    if (!UsersTable::seekNumber(*users, m_userId)) {
-        platform::messages().waitKey(
-            u"Security : specifikovaný uživatel nenalezen v tabulce uživatelů"_s);
-        return false;
-    }
 
     // Whatever the memo holds, rights it does not reach start forbidden: never the levels of
     // the user loaded before.
     std::vector<int> levels(m_levels.size(), Forbidden);
     std::vector<QString> names(m_levels.size());
+    const auto resetTampered = [&] {
+        (void)writeMemo(*users, memoOf(size(), Forbidden));
+        platform::messages().box(
+            u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
+            platform::Box::Warning,
+            m_vx.globals().msgcap);
+    };
     const QString memo = users->row().text(m_application);
     if (memo.isEmpty()) {
         // A failed write (the row held elsewhere) leaves the memo for the next load.
@@ -150,18 +165,10 @@ bool Security::restoreFromMemo()
         if (!readable) {
             levels.assign(m_levels.size(), Forbidden);
             names.assign(m_levels.size(), QString());
-            (void)writeMemo(*users, memoOf(size(), Forbidden));
-            platform::messages().box(
-                u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
-                platform::Box::Warning,
-                m_vx.globals().msgcap);
+            resetTampered();
         }
     } else {
-        (void)writeMemo(*users, memoOf(size(), Forbidden));
-        platform::messages().box(
-            u"Nastavení práv bylo ilegálně změněno !\nBylo obnoveno bezpečné nastavení."_s,
-            platform::Box::Warning,
-            m_vx.globals().msgcap);
+        resetTampered();
     }
     m_levels = std::move(levels);
     m_names = std::move(names);
@@ -170,28 +177,10 @@ bool Security::restoreFromMemo()
 
 bool Security::saveToMemo()
 {
-    if (m_application.trimmed().isEmpty()) {
-        platform::messages().waitKey(
-            u"Security : není uveden název aplikace, pro kterou chcete práva uložit"_s);
-        return false;
-    }
-    if (m_userId == 0) {
-        platform::messages().waitKey(
-            u"Security : není nastaven uživatel, pro kterého chcete práva uložit"_s);
-        return false;
-    }
-    platform::Cursor *users = openUsers();
+    platform::Cursor *users
+        = openUserRow(u"uložit", u"Security : specifikovaný uživatel nenalezen"_s);
     if (!users)
         return false;
-    if (users->fieldIndex(m_application) < 0) {
-        platform::messages().waitKey(
-            u"Security : není uveden název aplikace, pro kterou chcete práva uložit"_s);
-        return false;
-    }
-    if (!UsersTable::seekNumber(*users, m_userId)) {
-        platform::messages().waitKey(u"Security : specifikovaný uživatel nenalezen"_s);
-        return false;
-    }
     MemoArray array{QString::fromLatin1(ArrayName), size(), 2, {}};
     array.values.reserve(size() * 2);
     for (size_t i = 0; i < m_levels.size(); ++i) {

@@ -73,6 +73,9 @@ public:
 
 private:
     platform::Cursor *openUsers();
+    /// The users table on the current user's row, after checking that an application and a
+    /// user are set; otherwise nullptr, the reason told. `action` completes the messages.
+    platform::Cursor *openUserRow(QStringView action, const QString &notFound);
     bool writeMemo(platform::Cursor &users, const QString &text);
 
     VxProc &m_vx;

@@ -8,6 +8,8 @@
 #include <platform/messages.h>
 #include <platform/tablerebuild.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vx {
@@ -39,6 +41,22 @@ bool TableMaintenance::reindex(const QString &alias)
     }
     messages.wait(u"Čistím soubor "_s + def->name);
     messages.wait(u"Ruším staré indexy"_s);
+    // Each tag that can be built is announced; the build itself is one unit of work after it.
+    const auto stored = platform::TableRebuild::storedColumns(*session, def->name);
+    const auto hasColumn = [&](const QString &column) {
+        return std::any_of(stored.begin(), stored.end(), [&](const auto &c) {
+            return c.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const platform::TagDef &tag : def->tags) {
+        if (tag.columns.isEmpty()
+            || !std::all_of(tag.columns.begin(), tag.columns.end(), hasColumn))
+            continue;
+        const QString expression
+            = tag.expression.isEmpty() ? tag.columns.join(u'+') : tag.expression;
+        messages.wait(u"Indexuji "_s + def->name + u" podle "_s + expression + u" do souboru "_s
+                      + pathOf(m_vx, *def));
+    }
     QStringList skipped;
     const auto built = platform::TableRebuild::rebuildIndexes(*session, *def, &skipped);
     for (const QString &expression : skipped)

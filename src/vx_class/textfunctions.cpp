@@ -7,6 +7,7 @@
 #include <platform/decimal.h>
 
 #include <QDate>
+#include <QLocale>
 
 #include <cmath>
 
@@ -45,6 +46,22 @@ static QString twoPlaces(std::int64_t hundredths)
     if (negative)
         text.prepend(u'-');
     return text;
+}
+
+// A double rounded to hundredths as it is written, half away from zero: 2.675 is held in
+// binary just below the tie, and rounding the binary value would give 2,67.
+static std::int64_t doubleHundredths(double number)
+{
+    if (!std::isfinite(number) || std::abs(number) >= 9.0e15)
+        return std::llround(number * 100.0);
+    const QString digits = QString::number(std::abs(number), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = digits.indexOf(u'.');
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    std::int64_t hundredths = digits.left(point < 0 ? digits.size() : point).toLongLong() * 100;
+    hundredths += fraction.left(2).leftJustified(2, u'0').toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= u'5')
+        ++hundredths;
+    return number < 0 ? -hundredths : hundredths;
 }
 
 QString alltstr(const platform::Decimal &number)
@@ -87,7 +104,7 @@ QString alltstr(const QVariant &value)
         const double number = value.toDouble();
         if (number == std::trunc(number) && std::abs(number) < 9.0e18)
             return alltstr(std::int64_t(number));
-        return twoPlaces(std::llround(number * 100.0));
+        return twoPlaces(doubleHundredths(number));
     }
     if (isNumber(value))
         return alltstr(value.toLongLong());

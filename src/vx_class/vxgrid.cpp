@@ -1,22 +1,30 @@
 #include "vxgrid.h"
 
+#include "cmdbutton.h"
 #include "frmparent.h"
 #include "gridexport.h"
 #include "gridmodel.h"
 #include "search.h"
+#include "vxform.h"
+#include "vxheader.h"
+#include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/cursormodel.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
+#include <platform/inputmask.h>
 #include <platform/messages.h>
 #include <platform/transaction.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +190,11 @@ static ExportCell cellOf(const platform::Record &record, int index)
 
 ExportTable VxGrid::exportTable(const QString &title) const
 {
+    return collect(title, false);
+}
+
+ExportTable VxGrid::collect(const QString &title, bool headerMenu) const
+{
     ExportTable table;
     table.title = title;
     if (!m_model)
@@ -194,15 +207,39 @@ ExportTable VxGrid::exportTable(const QString &title) const
         if (column < 0 || isColumnHidden(column))
             continue;
         const GridColumn &entry = m_model->columns()[std::size_t(column)];
-        const int field = cursor.fieldIndex(entry.field);
-        if (entry.field.isEmpty() || field < 0)
+        QString source = entry.field;
+        if (!headerMenu) {
+            // A substitute names another field of the cursor; it is looked up, never run.
+            for (const auto &[number, substitute] : nahrada)
+                if (number == column + 1) {
+                    // Not text: the column is skipped (an empty source names no field).
+                    source = substitute.typeId() == QMetaType::QString
+                                 ? substitute.toString().trimmed()
+                                 : QString();
+                    break;
+                }
+        }
+        if (source.contains(u'.'))
+            source = source.section(u'.', 1);
+        const int field = source.isEmpty() ? -1 : cursor.fieldIndex(source);
+        if (field < 0)
             continue;
         fieldIndexes.push_back(field);
         captions << entry.header;
         const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
         table.columns.push_back({QString(), def.type, def.dec});
     }
-    const QStringList names = GridExport::fieldNames(captions);
+    QStringList names;
+    if (headerMenu) {
+        for (const QString &caption : captions)
+            names << headerFieldName(caption);
+        // Two captions may give one name; the file still needs distinct ones.
+        for (int i = 0; i < names.size(); ++i)
+            for (int n = 2; names.indexOf(names.at(i)) < i; ++n)
+                names[i] = headerFieldName(captions.at(i)) + u"_"_s + QString::number(n);
+    } else {
+        names = GridExport::fieldNames(captions);
+    }
     for (int i = 0; i < names.size(); ++i)
         table.columns[std::size_t(i)].name = names.at(i);
     const platform::Record *after = nullptr;
@@ -224,11 +261,13 @@ ExportTable VxGrid::exportTable(const QString &title) const
 
 bool VxGrid::exportShown(const QString &title)
 {
+    const QString types
+        = vxExpPoradi().trimmed().isEmpty() ? u"XLS;XML;HTM;HTML;TXT"_s : vxExpPoradi().trimmed();
+    QStringList filters;
+    for (const QString &type : types.split(u';', Qt::SkipEmptyParts))
+        filters << type.trimmed().toUpper() + u" (*."_s + type.trimmed().toLower() + u")"_s;
     const QString fileName = QFileDialog::getSaveFileName(
-        this,
-        u"Exportní soubor"_s,
-        u"EXPORT"_s,
-        u"XLS (*.xls);;XML (*.xml);;HTM (*.htm);;HTML (*.html);;TXT (*.txt)"_s);
+        this, u"Exportní soubor"_s, u"EXPORT"_s, filters.join(u";;"_s));
     if (fileName.isEmpty()) {
         platform::messages().wait(u"Export nebyl proveden"_s);
         return false;
@@ -341,6 +380,7 @@ void VxGrid::reorder(int column, bool ascending)
             verticalScrollBar()->setValue(std::max(0, verticalScrollBar()->value() + step));
         }
         m_sorted = column;
+        m_sortedAscending = ascending;
         m_model->setSortedColumn(column);
     }
     setUpdatesEnabled(updates);
@@ -352,6 +392,272 @@ static FrmParent *formOf(QWidget *widget)
         if (auto *form = qobject_cast<FrmParent *>(w))
             return form;
     return nullptr;
+}
+
+void VxGrid::setVxHeader(bool wired)
+{
+    if (wired == m_vxHeader)
+        return;
+    m_vxHeader = wired;
+    if (!wired) {
+        setHorizontalHeader(new QHeaderView(Qt::Horizontal, this));
+        horizontalHeader()->setSectionsMovable(true);
+        if (m_model) {
+            disconnect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
+            connect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
+        }
+        return;
+    }
+    auto *header = new VxHeader(this);
+    setHorizontalHeader(header);
+    // The new header hears the model's resets after the grid; the grid must come last, so
+    // that its current row is set once everything else has reset.
+    if (m_model) {
+        disconnect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
+    }
+    connect(header, &VxHeader::rightClicked, this, [this](int column) { praveTlHeader(column); });
+    connect(header, &VxHeader::boldClicked, this, [this](int column) {
+        // A second click on the sorted column turns the order round.
+        const bool ascending = !(m_sorted == column && m_sortedAscending);
+        reorder(column, ascending);
+    });
+}
+
+platform::DataSession *VxGrid::dataSession() const
+{
+    if (m_session)
+        return m_session;
+    if (FrmParent *form = formOf(const_cast<VxGrid *>(this)))
+        return &form->session();
+    return nullptr;
+}
+
+void VxGrid::praveTlHeader(int column)
+{
+    if (xxZakazSloupcu || !m_model)
+        return;
+    if (VxProc *service = VxProc::instance(); service && service->xx_vyvoj_pr)
+        return;
+    const int count = int(m_model->columns().size());
+    if (column >= count)
+        column = -1;
+    if (column >= 0 && currentIndex().isValid())
+        setCurrentIndex(currentIndex().siblingAtColumn(column));
+    setFocus();
+    if (!currentIndex().isValid()) {
+        platform::messages().box(
+            u"Tabulka musí obsahovat data, pak bude možné s těmito daty pracovat."_s,
+            platform::Box::Warning,
+            u"Upozornění ... "_s);
+        return;
+    }
+    const int menuColumn = currentIndex().column();
+    const int sortColumn = column >= 0 ? column : menuColumn;
+    const GridColumn &entry = m_model->columns()[std::size_t(menuColumn)];
+    const bool sorting
+        = m_model->columns()[std::size_t(menuColumn)].headerColor == QColor(0, 0, 255);
+    bool summing = false;
+    if (const int field = m_model->cursor().fieldIndex(entry.field); field >= 0) {
+        const char type = (*m_model->cursor().fields())[std::size_t(field)].type;
+        summing = type == 'N' || type == 'Y' || type == 'I';
+    }
+
+    QMenu menu(this);
+    menu.setObjectName(u"vx_header_menu"_s);
+    QAction *descending
+        = menu.addAction(CmdButton::picture(u"view-sort-descending"_s, QStyle::SP_ArrowDown),
+                         u"Setřídit sestupně"_s);
+    QAction *ascending = menu.addAction(
+        CmdButton::picture(u"view-sort-ascending"_s, QStyle::SP_ArrowUp), u"Setřídit vzestupně"_s);
+    descending->setEnabled(sorting);
+    ascending->setEnabled(sorting);
+    menu.addSeparator();
+    QAction *hide = menu.addAction(
+        CmdButton::picture(u"list-remove"_s, QStyle::SP_DialogCancelButton), u"Skrýt sloupec"_s);
+    QAction *choose
+        = menu.addAction(CmdButton::picture(u"view-list-details"_s, QStyle::SP_FileDialogListView),
+                         u"Zobrazení sloupců"_s);
+    menu.addSeparator();
+    QAction *sum = menu.addAction(
+        CmdButton::picture(u"accessories-calculator"_s, QStyle::SP_FileDialogInfoView),
+        u"Vysčítat"_s);
+    sum->setEnabled(summing);
+    menu.addSeparator();
+    QAction *exporting = menu.addAction(
+        CmdButton::picture(u"document-save-as"_s, QStyle::SP_DialogSaveButton), u"Exportovat"_s);
+
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return;
+    if (chosen == descending)
+        reorder(sortColumn, false);
+    else if (chosen == ascending)
+        reorder(sortColumn, true);
+    else if (chosen == hide)
+        setColumnHidden(menuColumn, true);
+    else if (chosen == choose)
+        chooseColumns();
+    else if (chosen == sum)
+        vyscitat(menuColumn);
+    else if (chosen == exporting)
+        exportHeader();
+}
+
+void VxGrid::chooseColumns()
+{
+    platform::DataSession *session = dataSession();
+    if (!session || !m_model)
+        return;
+    auto built = buildChooser(*session);
+    if (!built) {
+        platform::messages().box(built.error().text, platform::Box::Stop, u"TAVRO-win"_s);
+        return;
+    }
+    VxForm dialog(u"vx_form1"_s, this, u"Zobrazení sloupců"_s);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *grid = new VxGrid(u"Grid1"_s, &dialog);
+    grid->setShowGrid(false);
+    grid->horizontalHeader()->hide();
+    GridColumn tick;
+    tick.field = u"ZAPNUTO"_s;
+    tick.cell = GridColumn::Cell::CheckBox;
+    tick.readOnly = false;
+    tick.width = 28;
+    GridColumn caption;
+    caption.field = u"POPIS"_s;
+    grid->setSource(*built, {tick, caption});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grid);
+    dialog.exec();
+    grid->setSource(nullptr, {});
+    applyChooser(*session);
+}
+
+void VxGrid::vyscitat(int column)
+{
+    if (!m_model || column < 0 || column >= int(m_model->columns().size()))
+        return;
+    const GridColumn &entry = m_model->columns()[std::size_t(column)];
+    platform::Cursor &cursor = m_model->cursor();
+    const int field = cursor.fieldIndex(entry.field);
+    if (field < 0)
+        return;
+    const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
+    const int scale = def.type == 'Y' ? 4 : def.type == 'N' ? def.dec : 0;
+    std::int64_t total = 0;
+    const platform::Record *after = nullptr;
+    QList<platform::Record> page;
+    for (;;) {
+        page = cursor.page(after, 500);
+        for (const platform::Record &record : page)
+            total += record.raw(field).toLongLong();
+        if (page.size() < 500)
+            break;
+        after = &page.last();
+    }
+    const platform::InputMask mask(entry.mask.isEmpty() ? QString(12, u'9') : entry.mask,
+                                   platform::InputMask::Kind::Number);
+    platform::messages().box(u"Součet sloupce s názvem "_s + entry.header.trimmed() + u" je "_s
+                                 + mask.formatNumber(total, scale).trimmed(),
+                             platform::Box::Information,
+                             u"Upozornění ... "_s);
+}
+
+QString VxGrid::headerFieldName(const QString &caption)
+{
+    static const QString from = u"ěščřžýáíéúůČ"_s;
+    static const QString to = u"escrzyaieuuC"_s;
+    QString name;
+    for (QChar ch : caption) {
+        if (ch == u'.')
+            continue;
+        if (ch == u' ') {
+            name += u'_';
+            continue;
+        }
+        const int at = from.indexOf(ch);
+        if (at >= 0)
+            ch = to.at(at);
+        // What a field name cannot hold is not passed on to the file's column names.
+        name += ch.isLetterOrNumber() || ch == u'_' ? ch : u'_';
+    }
+    return name.isEmpty() ? u"x"_s : name;
+}
+
+void VxGrid::exportHeader()
+{
+    const QString fileName
+        = QFileDialog::getSaveFileName(this,
+                                       u"Zadejte soubor pro export"_s,
+                                       u"EXPORT"_s,
+                                       u"XLS (*.xls);;XML (*.xml);;CSV (*.csv);;TXT (*.txt)"_s);
+    if (fileName.isEmpty())
+        return;
+    exportHeaderTo(fileName);
+}
+
+bool VxGrid::exportHeaderTo(const QString &fileName)
+{
+    const QString msgcap = u"TAVRO-win"_s;
+    const QString ending = fileName.trimmed().right(3).toUpper();
+    if (ending != u"XLS"_s && ending != u"XML"_s && ending != u"CSV"_s && ending != u"TXT"_s) {
+        platform::messages().box(u"Neznámý typ souboru."_s, platform::Box::Stop, msgcap);
+        return false;
+    }
+    const ExportTable table = collect(windowTitle(), true);
+    auto written = GridExport::write(table, fileName, false);
+    if (!written) {
+        platform::messages().box(written.error().text, platform::Box::Stop, msgcap);
+        return false;
+    }
+    platform::messages().box(u"Export byl uložen do souboru "_s + fileName.trimmed() + u" ."_s,
+                             platform::Box::Information,
+                             u"Upozornění ... "_s);
+    return true;
+}
+
+QString &VxGrid::vxExpPoradi()
+{
+    static QString types;
+    return types;
+}
+
+std::function<QString(const QString &, const QString &)> &VxGrid::captionOf()
+{
+    static std::function<QString(const QString &, const QString &)> caption;
+    return caption;
+}
+
+void VxGrid::pridejSloupec(const QString &field, const QString &table)
+{
+    platform::FieldDef def{field, 'C', 0, 0};
+    bool known = false;
+    if (platform::DataSession *session = dataSession())
+        if (platform::Cursor *cursor = session->cursor(table))
+            if (const int index = cursor->fieldIndex(field); index >= 0) {
+                def = (*cursor->fields())[std::size_t(index)];
+                known = true;
+            }
+    const QString caption = captionOf() ? captionOf()(table, field) : field;
+    GridColumn column = columnFor(def, caption);
+    if (!known)
+        column.mask.clear(); // a field missing from the structure gets no mask
+    column.field.clear();
+    m_added.push_back(std::move(column));
+}
+
+void VxGrid::bindAdded(platform::Cursor *cursor)
+{
+    if (!cursor) {
+        setSource(nullptr, {});
+        return;
+    }
+    std::vector<GridColumn> columns = m_added;
+    const int count = int(cursor->fields()->size());
+    for (int i = 0; i < int(columns.size()) && i < count; ++i)
+        columns[std::size_t(i)].field = (*cursor->fields())[std::size_t(i)].name;
+    setSource(cursor, std::move(columns));
 }
 
 void VxGrid::searchColumn(int column)

@@ -10,6 +10,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -53,6 +54,9 @@ public:
     /// The shown columns with a bound field, in display order, and every row of the cursor
     /// under its filter, in its order. The cursor does not move.
     ExportTable exportTable(const QString &title) const;
+    /// The export types offered (vx_exp_poradi, ";"-separated; process-wide); empty offers
+    /// "XLS;XML;HTM;HTML;TXT".
+    static QString &vxExpPoradi();
     /// Asks for a file and writes the export, with the messages of the program; returns true
     /// when a file was written.
     bool exportShown(const QString &title);
@@ -81,6 +85,51 @@ public:
     /// A searchable column for `field` captioned `caption` (what adding a column makes).
     static GridColumn columnFor(const platform::FieldDef &field, const QString &caption);
 
+    /// True switches the header menu off.
+    bool xxZakazSloupcu = false;
+    /// Wires the header menu and the sorting to the grids' header VxHeader (named
+    /// `vx_header1`): a right click on a column's header opens its menu, a click on a bold
+    /// caption sorts by the column. Unwired, the grid is plain and has no header menu.
+    void setVxHeader(bool wired);
+    bool xxVxHeader() const { return m_vxHeader; }
+
+    /// Rows (column number, 1-based; substitute source) that export uses in place of a
+    /// column's bound field. The source names a field of the grid's cursor; it is read as data,
+    /// never evaluated. A row whose source is not text, or names no field, skips its column.
+    std::vector<std::pair<int, QVariant>> nahrada;
+
+    /// The header menu for `column` (a model column; -1: the column at the current position):
+    /// sort descending or ascending (a caption in pure blue), hide the column, choose the
+    /// shown columns, sum (a number column) and export. Nothing while xxZakazSloupcu is set
+    /// or the service object is in developer mode; a grid without rows only says so.
+    void praveTlHeader(int column = -1);
+    /// The header menu's chooser: VX_GRID in a small dialog "Zobrazení sloupců", then the
+    /// columns shown by its ticks (one always stays).
+    void chooseColumns();
+    /// The sum of the column's field over the rows under the filter, told in a message
+    /// formatted with the column's mask (twelve nines without one).
+    void vyscitat(int column);
+    /// The header menu's export: asks for a file ("XLS;XML;CSV;TXT") and writes it.
+    void exportHeader();
+    /// The header menu's export into `fileName` (by its last three letters), with its messages;
+    /// true when written.
+    bool exportHeaderTo(const QString &fileName);
+    /// The header menu's field name of a caption: blanks to "_", the letters ě š č ř ž ý á í é
+    /// ú ů and Č without accents, "." removed; any other character that a field name cannot
+    /// hold becomes "_".
+    static QString headerFieldName(const QString &caption);
+
+    /// Appends a searchable column for `field` of the open table `table` of the grid's
+    /// session, captioned by captionOf(); it gets its bound field from bindAdded().
+    void pridejSloupec(const QString &field, const QString &table);
+    /// Binds the grid to `cursor` with the added columns, which take the cursor's fields in
+    /// order.
+    void bindAdded(platform::Cursor *cursor);
+    /// The display caption of a field of a table (process-wide; the field's name unless set).
+    static std::function<QString(const QString &table, const QString &field)> &captionOf();
+    /// The data session of the chooser and of added columns; the form's unless set.
+    void setSession(platform::DataSession *session) { m_session = session; }
+
     /// The search of the grid's cells; the process-wide one unless set.
     void setSearch(Search *search) { m_search = search; }
 
@@ -97,11 +146,17 @@ private:
     void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void searchColumn(int column);
     void callVyber();
+    platform::DataSession *dataSession() const;
+    ExportTable collect(const QString &title, bool headerMenu) const;
 
     GridModel *m_model = nullptr;
     Search *m_search = nullptr;
     bool m_following = false;
     int m_sorted = -1;
+    bool m_vxHeader = false;
+    bool m_sortedAscending = true;
+    platform::DataSession *m_session = nullptr;
+    std::vector<GridColumn> m_added;
 };
 
 } // namespace vx

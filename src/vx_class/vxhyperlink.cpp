@@ -1,6 +1,7 @@
 #include "vxhyperlink.h"
 
-#include <QDesktopServices>
+#include "mail.h"
+
 #include <QMouseEvent>
 #include <QRegularExpression>
 
@@ -34,10 +35,10 @@ QUrl VxHyperlink::target() const
 void VxHyperlink::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    // The desktop opens it: no command line is ever composed from the caption.
-    if (event->button() == Qt::LeftButton)
-        if (const QUrl url = target(); !url.isEmpty())
-            QDesktopServices::openUrl(url);
+    // The desktop opens it: no command line is ever composed from the caption, and only a
+    // mail or web address is opened.
+    if (event->button() == Qt::LeftButton && !target().isEmpty())
+        Mail::openLink(text());
 }
 
 } // namespace vx

@@ -102,6 +102,7 @@ int VxObdobi::typed() const
 
 void VxObdobi::stepBy(int steps)
 {
+    emit aboutToStep(steps);
     // The platform's own stepping is replaced by the period rules.
     int value = typed();
     for (int i = 0; i < std::abs(steps); ++i)
@@ -118,8 +119,9 @@ QValidator::State VxObdobi::validate(QString &input, int &pos) const
 
 void VxObdobi::focusOutEvent(QFocusEvent *event)
 {
-    setHodnota(rules.leave(typed()));
+    setHodnota(clampOnLeave ? rules.leave(typed()) : std::clamp(typed(), 0, 210012));
     QAbstractSpinBox::focusOutEvent(event);
+    emit left();
 }
 
 QString accountMask(const QVariant &pocetau)

@@ -29,6 +29,9 @@ class VxObdobi : public QAbstractSpinBox
 public:
     explicit VxObdobi(const QString &name, QWidget *parent = nullptr);
     PeriodRules rules;
+    /// Whether leaving brings a typed period within the bounds (a spinner of a pair only
+    /// keeps the pair in order).
+    bool clampOnLeave = true;
     int hodnota() const { return m_value; }
     void setHodnota(int period);
 
@@ -37,6 +40,10 @@ public:
 
 signals:
     void hodnotaChanged(int period);
+    /// An arrow is about to step the spinner (`steps` < 0: down).
+    void aboutToStep(int steps);
+    /// The focus has left the spinner (after its value was settled).
+    void left();
 
 protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }

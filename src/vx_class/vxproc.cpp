@@ -2,6 +2,7 @@
 #include "vxproc.h"
 
 #include "errorlog.h"
+#include "fm_tiskw.h"
 #include "programend.h"
 #include "runtimeerror.h"
 #include "textfunctions.h"
@@ -138,6 +139,19 @@ bool VxProc::jistota(const QVariant &text, const QVariant &defaultYes, const QVa
     shown = tx(shown).replace(u'#', u'\n');
     const int type = 36 + (yesFirst ? 0 : 256);
     return platform::messages().box(shown, type, FMText) == 6;
+}
+
+bool VxProc::tiskw(const QString &prikaz, const platform::ReportData &data)
+{
+    return vx::tiskw(*this, prikaz, data, {}, nullptr);
+}
+
+bool VxProc::tiskw(const QString &prikaz,
+                   const platform::ReportData &data,
+                   const PrintOptions &options,
+                   QWidget *parent)
+{
+    return vx::tiskw(*this, prikaz, data, options, parent);
 }
 
 bool VxProc::nastavds(const QVariant &session)

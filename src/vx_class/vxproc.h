@@ -13,13 +13,17 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 class DataSession;
-}
+struct ReportData;
+} // namespace platform
 
 namespace vx {
 
 class ErrorLog;
+struct PrintOptions;
 
 /// The one service object of the program. The first one constructed is the process's
 /// instance (VxProc::instance(), vx::vx()) until it is destroyed. Arguments that the services
@@ -118,6 +122,14 @@ public:
                 const QVariant &bytesTotal,
                 const QVariant &bytesPacked,
                 const QVariant &percent);
+
+    /// Prints the layout `prikaz` over `data` through the print dialog (vx::tiskw): a leading
+    /// "!" or a backslash prints at once. True, false only when "!TISK" finds no prepared file.
+    bool tiskw(const QString &prikaz, const platform::ReportData &data);
+    bool tiskw(const QString &prikaz,
+               const platform::ReportData &data,
+               const PrintOptions &options,
+               QWidget *parent = nullptr);
 
     /// Logs `code`, `text` and `program` to the log (and to the optional table `chyby`); with
     /// `show` true opens the error dialog and logs the answer. A text code with no text is the

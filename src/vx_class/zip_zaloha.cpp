@@ -3,6 +3,7 @@
 #include "globals.h"
 
 #include <platform/databasefile.h>
+#include <platform/datasession.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <platform/tabledef.h>
@@ -32,6 +33,19 @@ QString RestoreTitle()
 bool isDatabase(const QString &fileName)
 {
     return fileName.endsWith(u".sqlite"_s, Qt::CaseInsensitive);
+}
+
+// SQLite's journals and the folder's lock file belong to the live folder: one from an archive
+// put over them would corrupt a database or void the locks of the programs on the folder.
+bool isLiveSideFile(const QString &fileName)
+{
+    for (const QString &suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+        if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return fileName.compare(QString::fromLatin1(platform::DataSession::LockFileName),
+                            Qt::CaseInsensitive)
+           == 0;
 }
 
 QFileInfoList filesOf(const QString &folder, const QString &mask)
@@ -176,8 +190,16 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
     auto &messages = platform::messages();
     const QFileInfoList unpacked
         = QDir(staging).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    QDir live(folder);
     for (const QFileInfo &file : unpacked) {
-        if (isDatabase(file.fileName()) && !platform::DatabaseFile::check(file.filePath())) {
+        if (isLiveSideFile(file.fileName())
+            || (isDatabase(file.fileName()) && !platform::DatabaseFile::check(file.filePath()))) {
+            messages.clearWait();
+            return false;
+        }
+        // A folder of that name in the data folder cannot be replaced by a file.
+        const QFileInfo target(live.filePath(file.fileName()));
+        if (target.exists() && !target.isFile()) {
             messages.clearWait();
             return false;
         }
@@ -185,7 +207,6 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
 
     // The other files are first copied beside their targets under temporary names, so that
     // only renames are left once the databases are in.
-    QDir live(folder);
     QStringList prepared; // temporary copies waiting for their rename
     const auto dropPrepared = [&] {
         for (const QString &temp : prepared)
@@ -207,8 +228,14 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
     // Live databases, each kept aside so that a later failure can put it back.
     QStringList replaced; // live database paths already overwritten
     QStringList added;    // databases the folder did not have
-    const QString keep = QDir(staging).filePath(u"previous"_s);
-    QDir().mkpath(keep);
+    // Beside the staging folder, not in it: an archive may hold a file of any plain name.
+    QTemporaryDir keptAside(QDir(folder).filePath(u".obnova-puvodni-XXXXXX"_s));
+    if (!keptAside.isValid()) {
+        dropPrepared();
+        messages.clearWait();
+        return false;
+    }
+    const QString keep = keptAside.path();
     const auto undo = [&] {
         for (const QString &path : replaced)
             (void)platform::DatabaseFile::replaceContents(
@@ -235,11 +262,14 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
             added << target;
         }
     }
+    // Targets were checked to be files above; a rename that still fails puts the databases
+    // back and is reported.
     for (const QString &temp : prepared) {
         const QString target = temp.chopped(int(qstrlen(".obnova-tmp")));
         if (QFile::exists(target))
             QFile::remove(target);
-        QFile::rename(temp, target);
+        if (!QFile::rename(temp, target))
+            return undo();
     }
     return true;
 }

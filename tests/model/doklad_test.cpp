@@ -298,6 +298,36 @@ TEST(Posting, StampsTheHeaderAndClearsTheFieldsTheKindDoesNotUse)
     EXPECT_FALSE(db.doklad().header().dateTime(u"datzal"_s).isEmpty());
 }
 
+TEST(Posting, StoresEveryHeaderFieldAsTheObjectHoldsIt)
+{
+    StockDb db;
+    db.addItem(10);
+    db.enter(1, 1, 1, 0, {{10, "2", "5"}});
+    platform::Record &h = db.doklad().header();
+    h.setInteger(u"id_afm"_s, 1);
+    h.setInteger(u"id_zakaz"_s, 6);
+    h.setDate(u"datum"_s, platform::Date::fromYmd(2010, 11, 3));
+    h.setText(u"poznamka"_s, u"Dodávka č. 7"_s);
+    h.setText(u"dod_dl"_s, u"DL-15"_s);
+    h.setText(u"dod_fa"_s, u"FA-16"_s);
+    h.setInteger(u"id_meny"_s, 2);
+    h.setCurrency(u"kurs"_s, cy("25,5"));
+    ASSERT_TRUE(db.doklad().uloz());
+    const platform::Record posted = db.doklad().header();
+
+    // Read back by another object: every field of the row is what the object held.
+    auto reader = model::Doklad::create(db.session(), {});
+    ASSERT_TRUE(reader->nacti(posted.integer(u"id"_s)));
+    for (int i = 0; i < posted.count(); ++i)
+        EXPECT_EQ(reader->header().raw(i).toString(), posted.raw(i).toString())
+            << posted.field(i).name.toStdString();
+    EXPECT_EQ(posted.integer(u"obdobi"_s), 201011);
+    EXPECT_EQ(posted.currency(u"castka"_s), cy("5"));
+    // Posting sets only the creation stamps.
+    EXPECT_EQ(posted.integer(u"uzivakt"_s), 0);
+    EXPECT_TRUE(posted.dateTime(u"datakt"_s).isEmpty());
+}
+
 TEST(Posting, PurchaseShiftsTheHistoryOncePerLineOtherReceiptsLeaveIt)
 {
     StockDb db;
@@ -434,6 +464,10 @@ TEST_P(Transfers, MoveTheSameAmountsOrNothing)
              {{10, "4"}, {11, "1"}, {12, "1"}});
     if (c.breakReceiptSeries)
         db.exec(u"DELETE FROM CRADY WHERE id = 1"_s);
+    // The entry screen stands on a line while it posts.
+    platform::Cursor *cursor = db.doklad().lines();
+    ASSERT_TRUE(cursor->first());
+    const platform::Record current = cursor->row();
     const QString tables = db.tablesImage();
     const QString lines = db.linesImage();
     const platform::Record header = db.doklad().header();
@@ -449,11 +483,15 @@ TEST_P(Transfers, MoveTheSameAmountsOrNothing)
         EXPECT_FALSE(stored);
         EXPECT_EQ(db.tablesImage(), tables);
         EXPECT_EQ(db.linesImage(), lines);
+        EXPECT_TRUE(cursor->row().sameValues(current))
+            << cursor->row().currency(u"castka"_s).toText(4).toStdString();
         EXPECT_TRUE(db.doklad().header().sameValues(header));
         EXPECT_EQ(db.messages().last().text, u"Není nastavená číselná řada."_s);
         return;
     }
     ASSERT_TRUE(stored);
+    // The current line shows what was posted.
+    EXPECT_EQ(cursor->row().currency(u"castka"_s), cy("20"));
     EXPECT_EQ(db.balance(1, 10), (Balance{true, cy("4"), cy("20")}));
     EXPECT_EQ(db.balance(2, 10), (Balance{true, cy("4"), cy("20")}));
     EXPECT_EQ(db.balance(1, 11), (Balance{true, cy("2"), cy("6,667")}));
@@ -497,6 +535,36 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            TransferCase{"receipt_half_not_numbered", 12, true},
                                            TransferCase{"not_a_transfer", 13, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Transfer, ReceivesExactlyWhatLeftTheIssuingWarehouse)
+{
+    StockDb db;
+    db.addItem(10);
+    db.addItem(11);
+    // Item 10 holds a value on a quantity of 0 (imported data): an issue takes that value.
+    db.exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) VALUES (1, 10, 0, ?)"_s,
+            {qint64(cy("5").units())});
+    ASSERT_TRUE(db.post(1, 5, 1, {{11, "2", "8"}}));
+    // A line skipped by the issue (quantity 0) carries a value of its own: it moves nothing.
+    db.enter(2, 12, 1, 2, {{10, "3"}, {11, "1"}, {11, "0", "7"}});
+    ASSERT_TRUE(db.doklad().ulozPrevod());
+
+    EXPECT_EQ(db.balance(1, 10), (Balance{true, cy("0"), cy("0")}));
+    EXPECT_EQ(db.balance(2, 10), (Balance{true, cy("0"), cy("5")}));
+    EXPECT_EQ(db.balance(1, 11), (Balance{true, cy("1"), cy("4")}));
+    EXPECT_EQ(db.balance(2, 11), (Balance{true, cy("1"), cy("4")}));
+    platform::Query halves = db.session().query(
+        u"SELECT d.druh, d.castka, COUNT(x.id), SUM(x.castka) FROM POHYB d "
+        u"JOIN POHYBP x ON x.id_pohyb = d.id WHERE d.id > 1 GROUP BY d.id ORDER BY d.id"_s);
+    ASSERT_TRUE(halves.exec().ok());
+    for (const int druh : {12, 2}) {
+        ASSERT_TRUE(halves.next().value());
+        EXPECT_EQ(halves.value(0).toInt(), druh);
+        EXPECT_EQ(halves.value(1).toLongLong(), cy("9").units()) << druh;
+        EXPECT_EQ(halves.value(2).toInt(), 2) << druh;
+        EXPECT_EQ(halves.value(3).toLongLong(), cy("9").units()) << druh;
+    }
+}
 
 TEST(Reading, CorrectsTheTotalAndNamesMissingItems)
 {

@@ -1,6 +1,6 @@
 // Printing a stock document: the texts resolved for the layout, the lines it is given, and
 // the receipt and issue layouts as a firm hands them over, read back from the PDF.
-#include "support/pdftools.h"
+#include "common/pdftools.h"
 #include "support/stockdb.h"
 
 #include <model/doklad_tisk.h>
@@ -83,7 +83,7 @@ protected:
     QString print(int *pages = nullptr, QString *layout = nullptr)
     {
         QString text;
-        model::tisk(db.doklad(), [&](const QString &name, const platform::ReportData &data) {
+        db.doklad().tisk([&](const QString &name, const platform::ReportData &data) {
             if (layout)
                 *layout = name;
             text = renderPdf(name, data, pages);
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {u"rnazev1", u""},
                       {u"rnazev3", u""},
                       {u"rnazev4", u""},
-                      {u"askp_nazev", u""}}},
+                      {u"askp_nazev", u""},
+                      {u"zak_nazev", u""}}}, // job 0, though UZAKAZ holds a job
         PropertyCase{"transfer_prints_other_warehouse",
                      2,
                      12,
@@ -307,6 +308,21 @@ TEST_F(DokladTisk, IssueOfManyLinesRepeatsTheHeaderOnEveryPage)
     EXPECT_TRUE(last.contains(u"Celkem CZK: 112,50"_qs)) << last.toStdString();
 }
 
+TEST_F(DokladTisk, AmountsPrintWithTheStockValuePlaces)
+{
+    db.enter(1, 5, 1, 0, {Line{11, "3", "10,125"}, Line{13, "1", "1000"}});
+    db.doklad().header().setInteger(u"id_str"_s, 4);
+    ASSERT_TRUE(db.doklad().uloz());
+    db.exec(u"UPDATE NAST SET pocdes_nak = 3"_s);
+    const QString three = flat(print());
+    EXPECT_TRUE(three.contains(u"10,125"_qs)) << three.toStdString();
+    EXPECT_TRUE(three.contains(u"1.000,000"_qs));
+    EXPECT_TRUE(three.contains(u"Celkem CZK: 1.010,125"_qs));
+    db.session().close(u"NAST"_s); // a caller without the settings: two places
+    const QString two = flat(print());
+    EXPECT_TRUE(two.contains(u"Celkem CZK: 1.010,13"_qs)) << two.toStdString();
+}
+
 TEST_F(DokladTisk, CompanyTableNotOpenPrintsBlankCompany)
 {
     db.session().close(u"FIRMA"_s);
@@ -348,6 +364,7 @@ TEST(DokladLayouts, ReadOnlyWhatPrintingGives)
         known.insert(u"IN."_s + QString::fromLatin1(p).toUpper());
     for (const platform::FieldDef &f : platform::findTable(u"FIRMA"_s)->fields)
         known.insert(u"FIRMA."_s + f.name.toUpper());
+    known.insert(u"NAST.POCDES_NAK"_s); // given even when the settings are not open
     known.insert(u"_PAGE"_s);
     known.insert(u"_PAGES"_s);
 

@@ -47,6 +47,12 @@ protected:
         exec(*session, u"UPDATE sqlite_sequence SET seq = 299 WHERE name = 'ASK'"_s);
         exec(*session, u"DELETE FROM sqlite_sequence WHERE name = 'STR'"_s);
         exec(*session, u"UPDATE NAST SET ver_stru = 1"_s);
+        // A table of another program, unknown to the definition, with its index and a counter
+        // ahead of its largest key.
+        exec(*session, u"CREATE TABLE CIZI(id INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT)"_s);
+        exec(*session, u"CREATE INDEX CIZI_t ON CIZI(t)"_s);
+        exec(*session, u"INSERT INTO CIZI(id, t) VALUES(120, 'a')"_s);
+        exec(*session, u"UPDATE sqlite_sequence SET seq = 299 WHERE name = 'CIZI'"_s);
         QFile ini(QDir(data()).filePath(u"1.INI"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[FMCENIK]\n");
@@ -108,6 +114,15 @@ TEST_F(Oprstru, CarriesEveryRowAndCounterAndStampsTheVersion)
     EXPECT_EQ(session->nextId(u"CENIK"_s).value(), 121);
     EXPECT_EQ(session->nextId(u"ASK"_s).value(), 300);
     EXPECT_EQ(session->nextId(u"STR"_s).value(), 1);
+    // The unknown table stands as it was: rows, index and counter.
+    EXPECT_EQ(value(*session, u"SELECT t FROM CIZI WHERE id = 120"_s), QVariant(u"a"_s));
+    EXPECT_EQ(value(*session,
+                    u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                    "'CIZI_t'"_s)
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(*session, u"SELECT seq FROM sqlite_sequence WHERE name = 'CIZI'"_s).toInt(),
+              299);
     // Another program's column of the users table keeps its values.
     EXPECT_EQ(value(*session, u"SELECT jiny_program FROM UZIVATEL WHERE jm_cislo = 7"_s),
               QVariant(u"jeho data"_s));

@@ -88,6 +88,7 @@ TEST(Period, MisuseShowsANoticeAndLogsAnEventThroughTheServiceObject)
     {
         platform::MessagesScope scope(messages);
         vx::VxProc service;
+        service.clock = [] { return QDateTime(QDate(2026, 12, 26), QTime(8, 5, 3)); };
         EXPECT_EQ(model::obdobi(QVariant(QString())), 0);
         EXPECT_EQ(model::obdobi(QVariant(QDate())), 0); // the empty date: quietly
     }
@@ -98,10 +99,9 @@ TEST(Period, MisuseShowsANoticeAndLogsAnEventThroughTheServiceObject)
     EXPECT_EQ(messages.last().type, 64);
     QFile log(QDir(work.path()).filePath(QString::fromLatin1(vx::ErrorLog::FileName)));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains(u"Chyba:    0 - Chyba v použití funkce OBDOBI."_qs))
-        << text.toStdString();
-    EXPECT_EQ(text.count(u"OBDOBI."_qs), 1) << text.toStdString();
+    EXPECT_EQ(QString::fromUtf8(log.readAll()),
+              u"\r\n26.12.2026-08:05:03 Chyba:    0 - Chyba v použití funkce OBDOBI."
+              u" PROGRAM: Hlášení nepředáno"_qs);
 }
 
 TEST(Period, DynamicDatesAreNotMisuse)

@@ -113,6 +113,8 @@ TEST_F(Closing, MovesThePeriodAndWritesOpeningBalancesWithoutLaterMovements)
     EXPECT_TRUE(shown.contains(u"Nastavuji období v souboru POHYB"_s));
     EXPECT_TRUE(shown.contains(u"Nastavuji období v souboru VFAKT"_s));
     EXPECT_TRUE(shown.contains(u"Počítám počáteční stav v období"_s));
+    // The percentage stands right-aligned in three characters.
+    EXPECT_TRUE(shown.contains(u"Počítám počáteční stav v období:  50%"_s));
     EXPECT_TRUE(shown.contains(u"Počítám počáteční stav v období: 100%"_s));
     EXPECT_TRUE(shown.contains(u"Zálohuji počáteční stav: 100%"_s));
 }
@@ -152,20 +154,92 @@ TEST_F(Closing, ReversalDropsTheOpeningBalancesAndPullsDocumentsBack)
     EXPECT_EQ(periodsOf(u"POHYB"_s), u"201012 201101 201101 201012"_s);
 }
 
-TEST_F(Closing, AWriteFailingPartWayLeavesEverythingAsBefore)
+struct FailureCase
 {
-    // The opening balances cannot be written: the documents were already re-perioded inside
-    // the unit of work and must come back.
-    db.exec(u"CREATE TRIGGER refuse_opening BEFORE INSERT ON STAV_O "
-            u"BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"_s);
+    const char *name;
+    bool reversal;
+    const char *trigger; // refuses a write the task makes late in its unit of work
+};
+
+class ClosingFailures : public Closing, public ::testing::WithParamInterface<FailureCase>
+{};
+
+TEST_P(ClosingFailures, LeaveEverythingAsBefore)
+{
+    const FailureCase &c = GetParam();
+    if (c.reversal) {
+        db.messages().answer(platform::Answer::Yes);
+        ASSERT_EQ(Uzaverka(db.session(), 7).uzaverka(), Uzaverka::Outcome::Done);
+        db.messages().clear();
+    }
+    db.exec(QString::fromUtf8(c.trigger));
     const QString before = db.tablesImage();
     db.messages().answer(platform::Answer::Yes);
-    EXPECT_EQ(Uzaverka(db.session(), 7).uzaverka(), Uzaverka::Outcome::Failed);
+    Uzaverka task(db.session(), 7);
+    EXPECT_EQ(c.reversal ? task.vratObd() : task.uzaverka(), Uzaverka::Outcome::Failed);
     EXPECT_EQ(db.tablesImage(), before);
     EXPECT_TRUE(db.messages().last().text.startsWith(
         u"Změna období se nezdařila, data zůstala beze změny."_s));
     EXPECT_TRUE(db.session().aliases().isEmpty());
 }
+
+// The closing has re-perioded the documents before it writes the opening balances; the
+// reversal has dropped them and moved the period before it pulls the invoices back.
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ClosingFailures,
+    ::testing::Values(FailureCase{"closing_opening_balances",
+                                  false,
+                                  "CREATE TRIGGER refuse BEFORE INSERT ON STAV_O "
+                                  "BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"},
+                      FailureCase{"reversal_invoices",
+                                  true,
+                                  "CREATE TRIGGER refuse BEFORE UPDATE ON VFAKT "
+                                  "BEGIN SELECT RAISE(ABORT, 'zápis odmítnut'); END"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct InvalidPeriodCase
+{
+    const char *name;
+    bool reversal;
+    const char *settings; // makes the open period unusable
+    const char *message;
+};
+
+class InvalidOpenPeriod : public Closing, public ::testing::WithParamInterface<InvalidPeriodCase>
+{};
+
+TEST_P(InvalidOpenPeriod, IsRefusedBeforeTheQuestion)
+{
+    const InvalidPeriodCase &c = GetParam();
+    db.exec(QString::fromUtf8(c.settings));
+    const QString before = db.tablesImage();
+    db.messages().answer(platform::Answer::Yes); // were the question asked
+    Uzaverka task(db.session(), 7);
+    EXPECT_EQ(c.reversal ? task.vratObd() : task.uzaverka(), Uzaverka::Outcome::Failed);
+    EXPECT_EQ(db.tablesImage(), before);
+    EXPECT_EQ(db.messages().boxTexts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(db.messages().last().type, 16);
+    EXPECT_TRUE(db.session().aliases().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    InvalidOpenPeriod,
+    ::testing::Values(
+        InvalidPeriodCase{"closing_without_settings",
+                          false,
+                          "DELETE FROM NAST",
+                          "Otevřené období v nastavení (0) není platné. Období nelze změnit."},
+        InvalidPeriodCase{"closing_month_13",
+                          false,
+                          "UPDATE NAST SET obdobi = 201013",
+                          "Otevřené období v nastavení (201013) není platné. Období nelze změnit."},
+        InvalidPeriodCase{"reversal_of_zero",
+                          true,
+                          "UPDATE NAST SET obdobi = 0",
+                          "Otevřené období v nastavení (0) není platné. Období nelze změnit."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusalCase
 {

@@ -1,6 +1,6 @@
 // Every output shows the same pages: PDF, printer, HTML, RTF and plain text, each with the
 // page range and copies, and a failed write leaves no file behind.
-#include "support/pdftools.h"
+#include "common/pdftools.h"
 #include "support/reportfixture.h"
 
 #include <platform/reporthtmlwriter.h>

@@ -7,9 +7,14 @@
 #include <platform/transaction.h>
 #include <vx_class/buttons.h>
 #include <vx_class/cmdbutton.h>
+#include <vx_class/errorlog.h>
+#include <vx_class/globals.h>
+#include <vx_class/vxproc.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,6 +234,10 @@ TEST_F(ConflictTest, NoDiscardsTheEditsAndCloses)
 
 TEST_F(ConflictTest, AFailedForcedWriteKeepsTheWindowAndTheEdits)
 {
+    // A service object, so that the failure reaches the log as well as the user.
+    QTemporaryDir logFolder;
+    vx::globals().workFolder = logFolder.path();
+    vx::VxProc service;
     TestEditor *editor = openEditor(m_id, u"K1"_s);
     ASSERT_NE(editor, nullptr);
     type(editor->txtNazev, u"chléb tmavý"_s);
@@ -250,6 +259,10 @@ TEST_F(ConflictTest, AFailedForcedWriteKeepsTheWindowAndTheEdits)
     EXPECT_FALSE(editor->ukoncitForm());
     EXPECT_EQ(m_manager->count(), 1);
     EXPECT_EQ(editor->txtNazev->text(), u"chléb tmavý"_s);
+    QFile log(service.log().path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(u"Chyba:    0 - Změny se nepodařilo uložit. Zkuste to za chvíli."_s));
     blocker.reset();
 
     // Once the other writer is done, saving again writes the edits over the stored row.
@@ -260,6 +273,7 @@ TEST_F(ConflictTest, AFailedForcedWriteKeepsTheWindowAndTheEdits)
     EXPECT_EQ(row.raw(u"nakup"_s).toLongLong(), 990000);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_manager->count(), 0);
+    vx::globals() = vx::Globals{};
 }
 
 TEST_F(EditorTest, DuplicateKeyMergesIntoTheRowHoldingTheKeyOnly)

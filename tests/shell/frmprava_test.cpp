@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -126,6 +127,30 @@ TEST_F(RightsEditor, PersonalDataIsSavedWholeByItsOwnButton)
     EXPECT_EQ(stored.text(u"jm_email"_s), mail);
     EXPECT_EQ(m_messages.last().text, u"Změny byly uloženy."_s);
     EXPECT_EQ(m_messages.last().type, platform::Box::Information);
+}
+
+TEST_F(RightsEditor, EnterMovesOnInTheBoxesAndPressesTheFocusedButton)
+{
+    shell::FRMPRAVA editor(*m_vx, *m_security);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto *telefon = editor.findChild<QLineEdit *>(u"telefon"_s);
+    telefon->setFocus();
+    QTest::keyClicks(telefon, "777");
+    QTest::keyClick(telefon, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor.findChild<QLineEdit *>(u"email"_s));
+    EXPECT_TRUE(m_messages.shown().isEmpty()); // nothing saved on the way
+    QAbstractButton *allowed = button(editor, 11, 2);
+    allowed->setFocus();
+    QTest::keyClick(allowed, Qt::Key_Return);
+    EXPECT_EQ(m_security->level(11), vx::Security::Allowed);
+    auto *save = editor.findChild<QPushButton *>(u"ulozit_prava"_s);
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(storedRow(m_user).text(u"tavro"_s).contains(u"N 2"_s));
+    EXPECT_EQ(storedRow(m_user).text(u"jm_tel"_s), QString()); // the box was never saved
 }
 
 TEST_F(RightsEditor, LevelWithoutItsButtonShowsNonePressedAndStays)

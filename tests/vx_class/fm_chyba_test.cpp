@@ -1,3 +1,5 @@
+#include "support/printfixture.h"
+
 #include <vx_class/fm_chyba.h>
 #include <vx_class/globals.h>
 
@@ -95,12 +97,16 @@ TEST(ErrorDialog, ShowsItsTextsAndMarksTheFocusedButton)
     EXPECT_FALSE(goOn->font().bold());
 }
 
-TEST(ErrorDialog, OffersTheMailLinkOnlyWhenBothSettingsExist)
+class ErrorDialogMail : public PrintFixture
+{};
+
+TEST_F(ErrorDialogMail, LinkMailsTheReportToTheProgrammerAndKeepsTheDialogOpen)
 {
     vx::globals().nast_eml_chyby = true;
     vx::globals().nast_eml_prg = u"  programator@example.cz "_s;
+    vx::globals().nast_eml_program = u"TAVRO-win"_s;
+    vx::globals().vx_verze = u"9.0.4"_s;
     vx::FM_CHYBA dialog(report());
-    vx::globals() = vx::Globals{};
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto *mail = dialog.findChild<QLabel *>(u"lblEmail"_s);
@@ -114,5 +120,26 @@ TEST(ErrorDialog, OffersTheMailLinkOnlyWhenBothSettingsExist)
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(sent,
               u"Číslo chyby: 1098\nPopis chyby: Soubor chybí\nProgram: FMDOKLAD  řádek: 12"_s);
+    EXPECT_EQ(mailArguments(),
+              (QStringList{u"--utf8"_s,
+                           u"--subject"_s,
+                           u"Ohlášení chyby v programu TAVRO-win"_s,
+                           u"--body"_s,
+                           u"Program: TAVRO-win\r\nVerze programu: 9.0.4\r\nČíslo chyby: 1098\r\n"
+                           u"Popis chyby: Soubor chybí\r\nProgram: FMDOKLAD  řádek: 12\r\n"_s,
+                           u"programator@example.cz"_s}));
+    EXPECT_TRUE(m_messages.boxTexts().isEmpty());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ErrorDialogMail, NoLinkAndNoMailWithoutBothSettings)
+{
+    vx::globals().nast_eml_prg = u"programator@example.cz"_s;
+    vx::FM_CHYBA dialog(report());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *mail = dialog.findChild<QLabel *>(u"lblEmail"_s);
+    EXPECT_FALSE(mail->isVisible());
+    QTest::mouseClick(mail, Qt::LeftButton);
+    EXPECT_TRUE(mailArguments(false).isEmpty());
 }

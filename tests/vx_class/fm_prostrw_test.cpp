@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,20 @@ TEST_F(Environment, ShowsWhereTheProgramRunsInBoxesTabSkips)
     EXPECT_EQ(value("stanice"), vx::Workstation::identification());
     EXPECT_TRUE(value("stanice").contains(u" # "_s));
     EXPECT_FALSE(value("misto").isEmpty());
+}
+
+TEST_F(Environment, EveryValueIsShownWhole)
+{
+    vx::globals().setDataFolder(QDir(m_dir.path()).filePath(u"data/sklad/pobočka Jihlava/"_s));
+    vx::fm_prostrw window(*m_vx);
+    window.show();
+    const QList<QLineEdit *> boxes = window.findChildren<QLineEdit *>();
+    ASSERT_EQ(boxes.size(), 6);
+    for (QLineEdit *box : boxes) {
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        EXPECT_GE(box->width() - 2 * frame - 4, box->fontMetrics().horizontalAdvance(box->text()))
+            << box->objectName().toStdString() << ": " << box->text().toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The print dialog: the printer it proposes and remembers, the user variants it offers,
 // print with copies and page range, preview, export with mail, and editing a variant.
-#include "support/pdftools.h"
+#include "common/pdftools.h"
 #include "support/printfixture.h"
 
 #include <vx_class/fm_tiskw.h>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 
@@ -290,7 +289,7 @@ TEST_P(PrintVariants, OffersExistingVariantsWithTheMainOneChosen)
     EXPECT_EQ(offered, c.offered);
     EXPECT_EQ(variants->currentIndex(), c.chosen);
     EXPECT_EQ(d->report, QString::fromUtf16(c.report));
-    EXPECT_EQ(child<QToolButton>(d.get(), u"cmdEditace")->isEnabled(), c.chosen > 0);
+    EXPECT_EQ(child<QPushButton>(d.get(), u"cmdEditace")->isEnabled(), c.chosen > 0);
     EXPECT_EQ(child<QFrame>(d.get(), u"fraSestava")->isHidden(), c.offered.isEmpty());
     if (c.offered.isEmpty()) {
         EXPECT_EQ(d->height(), 180);
@@ -386,7 +385,7 @@ TEST_F(PrintDialog, ImmediateOutputWritesThePdfAndMailsIt)
         ASSERT_EQ(w->objectName(), u"FM_MAIL"_qs);
         child<QPushButton>(w, u"cmdOdeslat")->click();
     });
-    EXPECT_TRUE(tiskw(u"!RTEST"_qs, m_data, options));
+    EXPECT_TRUE(m_vx->tiskw(u"!RTEST"_qs, m_data, options));
     const QString path = QDir(workFolder()).filePath(u"VYSTUP.PDF"_qs);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_TRUE(testsupport::pdfText(path).contains(u"Základní přehled"_qs));
@@ -403,7 +402,13 @@ TEST_F(PrintDialog, PreparedTextWithoutItsFileIsRefused)
     EXPECT_TRUE(m_printers.rawFiles.isEmpty());
 }
 
-TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
+static QByteArray workBytes(const QString &folder, const QString &name)
+{
+    QFile file(QDir(folder).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PrintDialog, CharacterPrinterGetsCodePage852AsOneRawJob)
 {
     PrintOptions options;
     options.lDOS = true;
@@ -413,11 +418,47 @@ TEST_F(PrintDialog, CharacterPrinterGetsPlainTextAsOneRawJob)
     d->tisk();
     ASSERT_EQ(m_printers.rawFiles.size(), 1);
     EXPECT_TRUE(m_printers.jobs.isEmpty());
-    const QString text = readWorkFile(u"PRINTER.TXT"_qs);
-    EXPECT_TRUE(text.contains(u"Základní přehled"_qs));
-    EXPECT_TRUE(text.contains(u"Položka č. 1\r\n"_qs));
-    EXPECT_EQ(text.count(u'\f'), 1);
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.contains("Z\xA0kladn\xA1 p\xFD"
+                               "ehled")); // "Základní přehled" in 852
+    EXPECT_TRUE(bytes.contains("Polo\xA7"
+                               "ka \x9F. 1\r\n"));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count('\f'), 1);
+    EXPECT_TRUE(bytes.endsWith('\f'));
     EXPECT_EQ(readWorkFile(u"tiskw.cfg"_qs), u"Sklad Epson\n"_qs);
+}
+
+TEST_F(PrintDialog, PreparedTextIsPrintedInThePrintersCodePage)
+{
+    QFile prepared(QDir(workFolder()).filePath(u"PRINTER.TXT"_qs));
+    ASSERT_TRUE(prepared.open(QIODevice::WriteOnly));
+    prepared.write("P\xF8\xEDjemka\r\n"); // "Příjemka" as a 1250 file
+    prepared.close();
+    const auto d = dialog(u"TISK"_qs);
+    EXPECT_TRUE(d->negenerovat);
+    EXPECT_TRUE(d->lDOS);
+    d->tisk();
+    ASSERT_EQ(m_printers.rawFiles.size(), 1);
+    EXPECT_EQ(workBytes(workFolder(), u"PRINTER.TXT"_qs), QByteArray("P\xFD\xA1jemka\r\n"));
+}
+
+TEST_F(PrintDialog, ImmediateTextModeSendsControlCodesAroundTheText)
+{
+    vx::printHost().text.ctfdp = u"start"_qs;
+    vx::printHost().text.ctfds = u"konec"_qs;
+    vx::printHost().text.ridici_kody = [](const QString &setting) {
+        return setting == u"start"_qs ? QByteArray("\x1B@") : QByteArray("\x1B\x12");
+    };
+    PrintOptions options;
+    options.lDOS = true;
+    options.lKODY = true;
+    EXPECT_TRUE(m_vx->tiskw(u"\\RTEST"_qs, m_data, options));
+    ASSERT_EQ(m_printers.rawFiles.size(), 1);
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.startsWith("\x1B@"));
+    EXPECT_TRUE(bytes.endsWith("\f\x1B\x12")); // a backslash ends the text with a form feed
+    EXPECT_EQ(bytes.count('\f'), 1);           // page breaks dropped, ctfSTR being false
 }
 
 TEST(PrintService, ExportTypeComesFromTheLastExtension)
@@ -432,6 +473,43 @@ TEST(PrintService, ExportTypeComesFromTheLastExtension)
     for (const auto &[path, type] : cases)
         EXPECT_EQ(PrintService::exportType(QString::fromUtf16(path)), QString::fromUtf16(type))
             << QString::fromUtf16(path).toStdString();
+}
+
+TEST_F(PrintDialog, DeliveryNoteAtOnceGetsItsExtraLinesAndFormFeedJob)
+{
+    writeLayout(u"DL2"_qs, simpleLayout(u"Dodací list"_qs));
+    vx::printHost().text.ctfdl = true;
+    PrintOptions options;
+    options.lDOS = true;
+    EXPECT_TRUE(m_vx->tiskw(u"!dl2"_qs, m_data, options));
+    ASSERT_EQ(m_printers.rawFiles.size(), 2); // the text, then the extra form feed
+    const QByteArray bytes = workBytes(workFolder(), u"PRINTER.TXT"_qs);
+    EXPECT_TRUE(bytes.contains("Dodac\xA1 list"));
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n\r\n")); // "!" ends with CR LF, then two more
+    EXPECT_FALSE(bytes.contains('\f'));
+}
+
+TEST_F(PrintDialog, TextExportTellsItsThermometerEachStep)
+{
+    vx::PrintService service(*m_vx);
+    const auto doc = service.render(u"RTEST"_qs, m_data);
+    ASSERT_TRUE(doc.ok());
+    QList<std::pair<QString, int>> steps;
+    const int code = vx::PrintService::exportFile(doc.value(),
+                                                  QDir(workFolder()).filePath(u"a.txt"_qs),
+                                                  u"TXT"_qs,
+                                                  {},
+                                                  {},
+                                                  [&steps](const QString &text, int percent) {
+                                                      steps.append({text, percent});
+                                                  });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(steps.size(), 3);
+    EXPECT_EQ(steps.first(), std::pair(u"Načítám textový soubor ... "_qs, 0));
+    EXPECT_EQ(steps.last(), std::pair(u"Zápis na disk ... "_qs, 100));
+    EXPECT_EQ(steps[steps.size() - 2], std::pair(u"Generování sestavy "_qs, 100));
+    for (qsizetype i = 2; i + 1 < steps.size(); ++i)
+        EXPECT_GE(steps[i].second, steps[i - 1].second);
 }
 
 TEST_F(PrintDialog, TextExportKeepsOnlyLinesWithText)

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -59,6 +61,25 @@ TEST_F(UsersForm, GridNeverShowsAPassword)
         }
         EXPECT_EQ(model.data(model.index(row, vx::UsersModel::Password)),
                   QVariant(u"**********"_s));
+    }
+}
+
+TEST_F(UsersForm, EveryColumnIsInSightAtTheDesignSize)
+{
+    m_form->resize(m_form->minimumSize());
+    QApplication::processEvents();
+    const QTableView &grid = m_form->grid();
+    const QHeaderView *header = grid.horizontalHeader();
+    EXPECT_LE(header->length(), grid.viewport()->width());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+    for (int column = 0; column < vx::UsersModel::ColumnCount; ++column) {
+        const QString caption
+            = m_form->model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << caption.toStdString();
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<const QAbstractItemView &>(grid).sizeHintForColumn(column))
+            << caption.toStdString();
     }
 }
 
@@ -137,6 +158,23 @@ INSTANTIATE_TEST_SUITE_P(Numbers,
                                            InsertCase{"taken", 4, 2},
                                            InsertCase{"zero", 0, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UsersForm, NewNumberIsConfirmedWithEnter)
+{
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    m_messages.answer(platform::Answer::Yes);
+    m_form->insertAsked();
+    auto *number = m_form->findChild<QSpinBox *>(u"uzivatel"_s);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClick(number, Qt::Key_Return);
+    auto *ok = m_form->findChild<QPushButton *>(u"ok"_s);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(m_form->model().rowCount(), 2);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(m_form->model().rowCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), &m_form->grid());
+}
 
 TEST_F(UsersForm, AnsweringNoToInsertEnablesNothing)
 {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +128,30 @@ TEST_F(UsersFixture, PasswordChangeShowsItsResultClosesAndRestoresTheSession)
     EXPECT_FALSE(session().isOpen(u"UZIVATEL"_s)); // it was not open in session 1 before
     EXPECT_EQ(m_vx->datses, second);
     EXPECT_EQ(m_vx->sessions().currentNumber(), second);
+}
+
+TEST_F(UsersFixture, PasswordIsChangedWithTheKeyboardAlone)
+{
+    const std::int64_t rowid = addUser({4, u"Novák"_s, vx::PasswordHash::of(u"stare"_s)});
+    vx::globals().uz_cislo = 4;
+    vx::globals().uz_jmeno = u"Novák"_s;
+    ASSERT_TRUE(m_vx->use(u"UZIVATEL"_s, vx::globals().cAppUziv));
+    vx::fm_zheslo dialog(*m_vx);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // Enter moves from box to box and then presses the button it reaches.
+    for (const QString &typed : {u"stare"_s, u"nove"_s, u"nove"_s}) {
+        typeText(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>(u"ulozit"_s));
+    EXPECT_TRUE(m_messages.shown().isEmpty()); // nothing pressed on the way
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_FALSE(m_messages.shown().isEmpty());
+    EXPECT_EQ(m_messages.last().text, u"Bylo uloženo nové heslo."_s);
+    EXPECT_EQ(row(rowid).text(u"jm_hash"_s), vx::PasswordHash::of(u"nove"_s));
 }
 
 TEST_F(UsersFixture, PasswordChangeWithoutUsersTableSaysSoAndShowsNoDialog)

@@ -80,6 +80,16 @@ TEST_F(LoginRun, SuccessSetsTheGlobalsAndRemembersTheUserWithoutPassword)
     EXPECT_FALSE(cfg.contains(vx::PasswordHash::of(u"tajne"_s).toLatin1()));
 }
 
+TEST_F(LoginRun, DialogGoesThroughTheTranslationStepBeforeItIsShown)
+{
+    addUser({4, u"Novák"_s, vx::PasswordHash::of(u"tajne"_s)});
+    QString caption;
+    runLogin([&](QDialog &dialog) {
+        caption = dialog.findChild<QPushButton *>(u"prihlasit"_s)->text();
+    });
+    EXPECT_EQ(caption, u"Přihlásit"_s); // the walker trims " Přihlásit"
+}
+
 TEST_F(LoginRun, EndedDialogLogsNobodyIn)
 {
     addUser({4, u"Novák"_s, vx::PasswordHash::of(u"tajne"_s)});

@@ -8,6 +8,7 @@
 #include <vx_class/userstable.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -253,6 +254,46 @@ TEST_F(LoginRules, LeavingTheBoxesByTabRunsTheirChecks)
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_TRUE(dialog.loggedIn());
     EXPECT_EQ(dialog.number(), 8);
+}
+
+TEST_F(LoginRules, ClickOnTheLoginButtonCannotLeaveANameThatFindsNobody)
+{
+    vx::fm_login dialog(*m_check, 0, QString());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *name = dialog.findChild<QLineEdit *>(u"ujmeno"_s);
+    auto *button = dialog.findChild<QPushButton *>(u"prihlasit"_s);
+    name->setFocus();
+    typeText(name, u"Nikdo"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.attemptsLeft(), 4); // the name check only, no press of the button
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().text, u"Neznámý uživatel"_s);
+
+    name->clear();
+    typeText(name, u"Novák"_s);
+    typeText(dialog.findChild<QLineEdit *>(u"heslo"_s), u"heslo3"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(dialog.loggedIn());
+    EXPECT_EQ(dialog.number(), 3);
+}
+
+TEST_F(LoginRules, WorkingDateIsNotSelectedWhenEntered)
+{
+    vx::fm_login dialog(*m_check, 0, QString());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *konec = dialog.findChild<QPushButton *>(u"konec"_s);
+    konec->setFocus();
+    QTest::keyClick(konec, Qt::Key_Tab); // round to the first box, the date
+    auto *date = dialog.findChild<QDateEdit *>(u"uz_datum"_s);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(date->findChild<QLineEdit *>()->selectedText(), QString());
+    EXPECT_EQ(date->date(), QDate::currentDate());
 }
 
 } // namespace

@@ -5,21 +5,30 @@
 #include <platform/smtpclient.h>
 #include <vx_class/fm_mail.h>
 #include <vx_class/mail.h>
+#include <vx_class/vxhyperlink.h>
+
+#include <QTest>
 
 struct LinkCase
 {
     const char *name;
     const char16_t *caption;
-    const char16_t *opened;
+    const char16_t *opened; // nullptr: nothing is opened
 };
 
 class MailLink : public PrintFixture, public ::testing::WithParamInterface<LinkCase>
 {};
 
-TEST_P(MailLink, OpensMailOrBrowser)
+TEST_P(MailLink, ClickOpensMailOrBrowser)
 {
-    vx::Mail::openLink(QString::fromUtf16(GetParam().caption));
-    EXPECT_EQ(mailArguments(), QStringList{QString::fromUtf16(GetParam().opened)});
+    vx::VxHyperlink link(u"lblOdkaz"_qs, QString::fromUtf16(GetParam().caption));
+    link.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&link));
+    QTest::mouseClick(&link, Qt::LeftButton);
+    if (GetParam().opened)
+        EXPECT_EQ(mailArguments(), QStringList{QString::fromUtf16(GetParam().opened)});
+    else
+        EXPECT_TRUE(mailArguments(false).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"query_stays_part_of_address",
                  u"a@b.cz?attach=/etc/passwd",
                  u"mailto:a@b.cz%3Fattach%3D%2Fetc%2Fpasswd"},
-        LinkCase{"web_address_opens_browser", u"www.dodavatel.cz", u"http://www.dodavatel.cz"}),
+        LinkCase{"web_address_opens_browser", u"www.dodavatel.cz", u"http://www.dodavatel.cz"},
+        LinkCase{"local_file_opens_nothing", u"file:///etc/passwd", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrintFixture, MailWithSubjectGoesBySmtpAndTellsAFailedConnection)

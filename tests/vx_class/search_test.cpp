@@ -1,5 +1,6 @@
 // Find by value: the three directions, the match rules, the offered value and the dialog.
 #include "support/tablefixture.h"
+#include "support/typing.h"
 
 #include <vx_class/fmhledej.h>
 #include <vx_class/search.h>
@@ -227,6 +228,45 @@ TEST_F(SearchTest, FailureOptionsChooseTheMessage)
     m_search.vypniHlaseni = true;
     EXPECT_FALSE(m_search.find(*m_goods, 'C', u"nazev"_s, u"xyz"_s, A::FromTop));
     EXPECT_EQ(m_messages.shown().size(), 1);
+}
+
+TEST_F(SearchTest, OlderSearchKeepsTheDefaultRuleTheWaitWindowAndTheFoundFlag)
+{
+    m_search.dlePocatku = true;
+    m_search.bezDiakritiky = true;
+    m_search.messageboxHledani = true;
+    m_search.vypniHlaseni = true;
+    // "zelen" lies inside a name: found only by the default "anywhere" rule.
+    m_search.setScript([](const QString &) { return std::pair{A::FromTop, u"zelen"_s}; });
+    m_search.hledejPuvodni(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    EXPECT_EQ(rowNow(), 2);
+    EXPECT_FALSE(m_search.nasel()); // never set by the older search
+    // "cerny" matches only with folding, which the older search ignores.
+    standOn(1);
+    m_search.setScript([](const QString &) { return std::pair{A::FromTop, u"cerny"_s}; });
+    m_search.hledejPuvodni(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    EXPECT_EQ(rowNow(), 1);
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().kind, platform::ScriptedMessages::Kind::Wait);
+    EXPECT_EQ(m_messages.last().text, u"Nenašel jsem"_s);
+    // The options are the screen's: the older search left them as they were.
+    EXPECT_TRUE(m_search.dlePocatku);
+    EXPECT_TRUE(m_search.bezDiakritiky);
+    m_search.dlePocatku = false;
+    m_search.hledej(*m_goods, 'C', u"nazev"_s, QString(), QString(), QString());
+    EXPECT_TRUE(m_search.nasel());
+    EXPECT_EQ(rowNow(), 3);
+}
+
+TEST(FmHledej, UpperCaseFormatTurnsTypedLetters)
+{
+    for (const bool upper : {false, true}) {
+        vx::FmHledej dialog(
+            QString(), QString(), QString(), false, nullptr, upper ? u"K!"_s : u"K"_s);
+        dialog.show();
+        typeText(dialog.valueBox(), u"čaj"_s);
+        EXPECT_EQ(dialog.valueBox()->text(), upper ? u"ČAJ"_s : u"čaj"_s);
+    }
 }
 
 // The real dialog, its three directions pressed as a user does.

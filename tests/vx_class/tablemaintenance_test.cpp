@@ -103,6 +103,24 @@ TEST_F(Maintenance, ReindexOfAMissingTableDoesNothing)
     EXPECT_FALSE(maintenance.reindex(u"NIKDE"_s));
 }
 
+TEST_F(Maintenance, ReindexAnnouncesEveryTagItBuilds)
+{
+    ASSERT_TRUE(m_session->createTable(*platform::findTable(u"UZIVATEL"_s)).ok());
+    vx::TableMaintenance maintenance(*m_vx);
+    ASSERT_TRUE(maintenance.reindex(u"UZIVATEL"_s));
+    QStringList waits;
+    for (const auto &shown : m_messages.shown()) {
+        if (shown.kind == platform::ScriptedMessages::Kind::Wait)
+            waits << shown.text;
+    }
+    const QString path = vx::globals().dataFolder() + u"UZIVATEL"_s;
+    EXPECT_EQ(waits.value(0), u"Čistím soubor UZIVATEL"_s);
+    EXPECT_EQ(waits.value(1), u"Ruším staré indexy"_s);
+    EXPECT_TRUE(waits.contains(u"Indexuji UZIVATEL podle jm_cislo do souboru "_s + path))
+        << waits.join(u" | "_s).toStdString();
+    EXPECT_TRUE(waits.contains(u"Indexuji UZIVATEL podle jm_uziv do souboru "_s + path));
+}
+
 TEST_F(Maintenance, UnknownAliasIsRefusedWithItsNotice)
 {
     vx::TableMaintenance maintenance(*m_vx);

@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return vx::alltstr(platform::Currency::fromUnits(25000)); },
                     u" "_s},
         AlltstrCase{"variant_fraction", [] { return vx::alltstr(QVariant(12.5)); }, u"12,50"_s},
+        AlltstrCase{"variant_tie_rounds_as_written",
+                    [] { return vx::alltstr(QVariant(2.675)); },
+                    u"2,68"_s},
+        AlltstrCase{"variant_negative_tie_rounds_away_from_zero",
+                    [] { return vx::alltstr(QVariant(-1.005)); },
+                    u"-1,01"_s},
+        AlltstrCase{
+            "variant_below_the_tie", [] { return vx::alltstr(QVariant(0.1249)); }, u"0,12"_s},
+        AlltstrCase{
+            "variant_small_fraction", [] { return vx::alltstr(QVariant(0.05)); }, u"0,05"_s},
         AlltstrCase{"variant_whole_double", [] { return vx::alltstr(QVariant(7.0)); }, u"7"_s},
         AlltstrCase{"variant_logical", [] { return vx::alltstr(QVariant(false)); }, u"NE"_s},
         AlltstrCase{"variant_date",

@@ -3,11 +3,19 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/decimal.h>
+#include <vx_class/errorlog.h>
 #include <vx_class/runtimeerror.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QObject>
+#include <QProcess>
 
 #include <cerrno>
+#include <iostream>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using platform::OpenMode;
@@ -100,6 +108,72 @@ TEST_F(Use, MissingFileIsLoggedAndToldAndLeavesAnEmptyWorkArea)
     EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
 }
 
+// What a failed open is given, as the box names it, and the text that is logged.
+struct UseFailureCase
+{
+    const char *name;
+    const char *file;
+    const char *shown;  // the file as the box shows it
+    const char *logged; // a part of the logged text
+    friend void PrintTo(const UseFailureCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UseFailure : public Use, public ::testing::WithParamInterface<UseFailureCase>
+{};
+
+TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
+{
+    const UseFailureCase &c = GetParam();
+    QFile junk(QDir(dataFolder()).filePath(u"POKUS.sqlite"_s));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray("Toto není databáze.\n").repeated(100));
+    junk.close();
+    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    const auto listing = [this] {
+        return QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               + QDir(workFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    const QStringList before = listing();
+
+    EXPECT_FALSE(m_vx->use(u"POKUS"_s, QString::fromUtf8(c.file)));
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  "_s + QString::fromUtf8(c.shown)
+                          + u"\nZkuste to za chvíli."_s});
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_TRUE(m_session->currentAlias().isEmpty());
+    EXPECT_EQ(m_session->aliases(), QStringList{u"NAST"_s});
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(log.startsWith(QByteArray("\r\n26.12.2026-08:05:03 Chyba:"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
+    EXPECT_EQ(log.count("\r\n"), 1);
+    QStringList after = listing();
+    after.removeOne(QString::fromLatin1(vx::ErrorLog::FileName));
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(junk.readAll(), QByteArray("Toto není databáze.\n").repeated(100));
+    // The session goes on working.
+    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UseFailure,
+    ::testing::Values(
+        UseFailureCase{"table_missing_from_the_container",
+                       "UZIVATEL",
+                       "UZIVATEL",
+                       " - Soubor UZIVATEL neexistuje."},
+        UseFailureCase{"folder_missing",
+                       "NIKDE/Uzivatel",
+                       "NIKDE/UZIVATEL",
+                       " - Soubor NIKDE/UZIVATEL neexistuje."},
+        UseFailureCase{"free_table_not_a_database", "pokus", "POKUS", "file is not a database"},
+        UseFailureCase{
+            "file_name_not_a_name", "PO KUS", "PO KUS", " - Neplatný název souboru PO KUS."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Use, ExclusiveWhileAnotherSessionHoldsTheTableFails)
 {
     int other = 0;
@@ -146,8 +220,9 @@ class UseModes : public Use, public ::testing::WithParamInterface<ModeCase>
 TEST_P(UseModes, TakeTheFirstModeThatApplies)
 {
     const ModeCase &c = GetParam();
-    if (c.again)
+    if (c.again) {
         ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    }
     ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"AFM"_s, {}, c.exclusive, c.noupdate, c.again));
     EXPECT_EQ(m_session->cursor(u"AFM1"_s)->mode(), c.expected);
     EXPECT_EQ(m_session->currentAlias(), u"AFM1"_s);
@@ -254,3 +329,130 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
     m_vx->fm_zobraz(3);
     EXPECT_EQ(m_messages.last().text, u"Třída FM_ZOBRAZ - nepředán název vizuální třídy."_s);
 }
+
+// The holder process: this test binary again, with TAVRO_USE_HOLDER naming the data folder. It
+// opens CENIK (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
+// table on a "close" line, until its input ends.
+TEST(UseHolder, HoldsUntilTold)
+{
+    const QString folder = qEnvironmentVariable("TAVRO_USE_HOLDER");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "runs only as the helper of the tests across processes";
+    }
+    registerTestTables();
+    auto session = platform::DataSession::open(folder);
+    ASSERT_TRUE(session);
+    const bool exclusive = qEnvironmentVariableIntValue("TAVRO_USE_EXCLUSIVE") == 1;
+    ASSERT_TRUE(session.value()->use(
+        u"CENIK"_s, u"CENIK"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
+    std::cout << "HOLDER ready" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line == "close") {
+            session.value()->close(u"CENIK"_s);
+            std::cout << "HOLDER closed" << std::endl;
+        }
+    }
+}
+
+struct HolderCase
+{
+    const char *name;
+    bool holderExclusive;
+    bool askExclusive;
+    bool killed; // else the holder closes the table
+    const char *logged;
+    friend void PrintTo(const HolderCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UseAcrossProcesses : public Use, public ::testing::WithParamInterface<HolderCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (m_holder.state() != QProcess::NotRunning) {
+            m_holder.kill();
+            m_holder.waitForFinished(5000);
+        }
+        Use::TearDown();
+    }
+    // Reads the holder's output until `line` appears, for at most ten seconds.
+    bool waitFor(const QByteArray &line)
+    {
+        QDeadlineTimer deadline(10'000);
+        while (!m_output.contains(line) && !deadline.hasExpired()) {
+            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
+                && m_holder.state() == QProcess::NotRunning)
+                break;
+            m_output += m_holder.readAll();
+        }
+        return m_output.contains(line);
+    }
+    QProcess m_holder;
+    QByteArray m_output;
+};
+
+TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
+{
+    const HolderCase &c = GetParam();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TAVRO_USE_HOLDER"_s, dataFolder());
+    env.insert(u"TAVRO_USE_EXCLUSIVE"_s, c.holderExclusive ? u"1"_s : u"0"_s);
+    m_holder.setProcessEnvironment(env);
+    m_holder.setProcessChannelMode(QProcess::MergedChannels);
+    m_holder.start(QCoreApplication::applicationFilePath(),
+                   {u"--gtest_filter=UseHolder.HoldsUntilTold"_s});
+    ASSERT_TRUE(waitFor("HOLDER ready")) << m_output.toStdString();
+
+    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
+    EXPECT_EQ(m_messages.last().type, 16);
+    EXPECT_EQ(m_messages.last().title, u"Upozornění"_s);
+    EXPECT_FALSE(m_session->isOpen(u"CENIK"_s));
+    EXPECT_TRUE(m_session->currentAlias().isEmpty());
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(log.startsWith("\r\n26.12.2026-08:05:03 Chyba:")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QByteArray(" - ") + c.logged + " PROGRAM: Hlášení nepředáno"))
+        << log.toStdString();
+    EXPECT_EQ(log.count("\r\n"), 1);
+
+    if (c.killed) {
+        m_holder.kill(); // SIGKILL: only the kernel releases what the holder held
+        ASSERT_TRUE(m_holder.waitForFinished(10'000));
+    } else {
+        m_holder.write("close\n");
+        ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
+    }
+    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
+    EXPECT_EQ(m_session->isExclusive(u"CENIK"_s), c.askExclusive);
+    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_EQ(m_messages.shown().size(), 1);
+    m_holder.closeWriteChannel();
+    m_holder.waitForFinished(10'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UseAcrossProcesses,
+    ::testing::Values(HolderCase{"exclusive_beside_shared_holder_killed",
+                                 false,
+                                 true,
+                                 true,
+                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                      HolderCase{"exclusive_beside_shared_holder_closes",
+                                 false,
+                                 true,
+                                 false,
+                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                      HolderCase{"shared_beside_exclusive_holder_killed",
+                                 true,
+                                 false,
+                                 true,
+                                 "Tabulku CENIK má výhradně otevřenou jiný uživatel."},
+                      HolderCase{"exclusive_beside_exclusive_holder_closes",
+                                 true,
+                                 true,
+                                 false,
+                                 "Tabulku CENIK má otevřenou jiný uživatel."}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -173,8 +173,9 @@ TEST_F(ZipZaloha, FailedBackupKeepsTheOlderArchive)
 struct BadArchive
 {
     const char *name;
-    const char *entry;   // a second entry beside a good DTAVRO.sqlite
-    QByteArray database; // the archived database; empty: a sound one
+    const char *entry;           // a second entry beside a good DTAVRO.sqlite
+    QByteArray database;         // the archived database; empty: a sound one
+    const char *liveFolder = ""; // a folder of the data folder that the entry would replace
 };
 
 class ZipZalohaBadArchive : public ZipZaloha, public ::testing::WithParamInterface<BadArchive>
@@ -190,6 +191,8 @@ TEST_P(ZipZalohaBadArchive, IsRefusedAndTheDataFolderStaysAsItWas)
     if (database.isEmpty())
         database = readFile(QDir(parts.path()).filePath(u"DTAVRO.sqlite"_s));
     insert(u"po záloze"_s);
+    if (*GetParam().liveFolder)
+        ASSERT_TRUE(QDir(data()).mkpath(QString::fromUtf8(GetParam().liveFolder)));
 
     const QString crafted = QDir(m_root.path()).filePath(u"ZAL/ZALOHA_SKL_crafted.zip"_s);
     int code = 0;
@@ -219,8 +222,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArchive{"absolute", "/tmp/evil", {}},
                       BadArchive{"subfolder", "sub/evil", {}},
                       BadArchive{"broken_database", "", QByteArray("SQLite format 3\0junk", 20)},
-                      BadArchive{"not_a_database", "", QByteArray("plain text")}),
+                      BadArchive{"not_a_database", "", QByteArray("plain text")},
+                      BadArchive{"live_wal", "DTAVRO.sqlite-wal", {}},
+                      BadArchive{"live_journal", "dtavro.SQLITE-JOURNAL", {}},
+                      BadArchive{"lock_file", "DTAVRO.lock", {}},
+                      BadArchive{"file_over_a_folder", "2.INI", {}, "2.INI"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ZipZaloha, AnyPlainEntryNameIsRestored)
+{
+    // Names the restore uses for its own work beside the data must not collide with entries.
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    QTemporaryDir parts;
+    ASSERT_TRUE(platform::ZipArchive::extractAll(archive(), parts.path()).ok());
+    QStringList files{QDir(parts.path()).filePath(u"DTAVRO.sqlite"_s)};
+    for (const QString &name : {u"previous"_s, u"1.INI.obnova-tmp"_s}) {
+        writeFile(QDir(parts.path()).filePath(name), name.toUtf8());
+        files << QDir(parts.path()).filePath(name);
+    }
+    const QString crafted = QDir(m_root.path()).filePath(u"ZAL/jmena.zip"_s);
+    ASSERT_TRUE(platform::ZipArchive::create(crafted, files).ok());
+    insert(u"po záloze"_s);
+
+    ASSERT_TRUE(restore(crafted));
+    EXPECT_EQ(names(), QStringList{u"první"_s});
+    EXPECT_EQ(readFile(QDir(data()).filePath(u"previous"_s)), "previous");
+    EXPECT_EQ(readFile(QDir(data()).filePath(u"1.INI.obnova-tmp"_s)), "1.INI.obnova-tmp");
+    EXPECT_TRUE(QDir(data()).entryList({u".obnova*"_s}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
 
 TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherSessionHasATableOpen)
 {

@@ -1,6 +1,8 @@
 // A data folder with two small tables for the engine's tests.
 #include "enginefixture.h"
 
+#include "common/datafolder.h"
+
 using namespace Qt::StringLiterals;
 using namespace platform;
 
@@ -39,24 +41,15 @@ const TableDef &freeTable()
 
 void EngineFixture::SetUp()
 {
-    SchemaRegistry::add(&goodsTable());
-    SchemaRegistry::add(&freeTable());
     ASSERT_TRUE(m_dir.isValid());
     m_folder = m_dir.path();
-    SessionOptions options;
-    options.createContainer = true;
-    auto opened = DataSession::open(m_folder, options);
-    ASSERT_TRUE(opened) << opened.error().text.toStdString();
-    m_session = std::move(opened).value();
-    ASSERT_TRUE(m_session->createTable(goodsTable()));
-    ASSERT_TRUE(m_session->createTable(freeTable()));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::createDataFolder(m_folder, {&goodsTable(), &freeTable()}, m_session));
 }
 
 std::unique_ptr<DataSession> EngineFixture::openSession() const
 {
-    auto opened = DataSession::open(m_folder);
-    EXPECT_TRUE(opened) << (opened ? std::string() : opened.error().text.toStdString());
-    return opened ? std::move(opened).value() : nullptr;
+    return testsupport::openSession(m_folder);
 }
 
 Cursor *EngineFixture::openGoods(DataSession &session, const QString &alias, OpenMode mode) const
@@ -71,9 +64,7 @@ std::int64_t EngineFixture::addGoods(Cursor &cursor, const QString &kod, const Q
     Record row = cursor.blank();
     row.setText(u"kod"_s, kod);
     row.setText(u"nazev"_s, nazev);
-    auto id = cursor.insert(row);
-    EXPECT_TRUE(id) << (id ? std::string() : id.error().text.toStdString());
-    return id ? id.value() : 0;
+    return testsupport::insertRow(cursor, row);
 }
 
 } // namespace enginetest

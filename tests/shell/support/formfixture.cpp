@@ -1,5 +1,7 @@
 #include "formfixture.h"
 
+#include "common/datafolder.h"
+
 #include <platform/date.h>
 #include <platform/record.h>
 
@@ -153,13 +155,8 @@ void FormFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     m_folder = m_dir.path();
-    SchemaRegistry::add(&itemTable());
-    SessionOptions options;
-    options.createContainer = true;
-    auto opened = DataSession::open(m_folder, options);
-    ASSERT_TRUE(opened) << opened.error().text.toStdString();
-    m_admin = std::move(opened).value();
-    ASSERT_TRUE(m_admin->createTable(itemTable()));
+    ASSERT_NO_FATAL_FAILURE(testsupport::createDataFolder(m_folder, {&itemTable()}, m_admin));
+    // Apart: usersTable() registers its own definition only when the model has none.
     ASSERT_TRUE(m_admin->createTable(usersTable()));
     auto users = m_admin->use(u"UZIVATEL"_s, u"UZIVATEL"_s, OpenMode::Shared);
     ASSERT_TRUE(users);
@@ -199,10 +196,9 @@ std::int64_t FormFixture::addItem(const QString &kod, const QString &nazev, std:
     row.setText(u"kod"_s, kod);
     row.setText(u"nazev"_s, nazev);
     row.setRaw(u"nakup"_s, QVariant::fromValue<qint64>(nakupUnits));
-    auto id = (*cursor)->insert(row);
-    EXPECT_TRUE(id) << (id ? std::string() : id.error().text.toStdString());
+    const std::int64_t id = testsupport::insertRow(**cursor, row);
     m_admin->close(u"ZKPOL"_s);
-    return id ? *id : 0;
+    return id;
 }
 
 Record FormFixture::stored(std::int64_t id)
@@ -217,9 +213,7 @@ Record FormFixture::stored(std::int64_t id)
 
 std::unique_ptr<DataSession> FormFixture::otherSession()
 {
-    auto opened = DataSession::open(m_folder);
-    EXPECT_TRUE(opened);
-    return opened ? std::move(opened).value() : nullptr;
+    return testsupport::openSession(m_folder);
 }
 
 TestEditor *FormFixture::openEditor(std::int64_t id, const QString &caption)

@@ -1,5 +1,7 @@
 #include "tablefixture.h"
 
+#include "common/datafolder.h"
+
 #include <platform/tabledef.h>
 
 using namespace Qt::StringLiterals;
@@ -41,13 +43,8 @@ void NullManager::closeSession(DataSession *session)
 void TableFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    SchemaRegistry::add(&goodsTable());
-    SessionOptions options;
-    options.createContainer = true;
-    auto opened = DataSession::open(m_dir.path(), options);
-    ASSERT_TRUE(opened) << opened.error().text.toStdString();
-    m_session = std::move(opened).value();
-    ASSERT_TRUE(m_session->createTable(goodsTable()));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::createDataFolder(m_dir.path(), {&goodsTable()}, m_session));
     auto goods = m_session->use(u"ZKZBOZI"_s, u"ZKZBOZI"_s, OpenMode::Shared);
     ASSERT_TRUE(goods);
     m_goods = *goods;
@@ -69,9 +66,7 @@ TableFixture::addGoods(const std::vector<std::tuple<QString, QString, std::int64
         row.setText(u"kod"_s, kod);
         row.setText(u"nazev"_s, nazev);
         row.setRaw(u"mnozstvi"_s, QVariant::fromValue<qint64>(mnozstvi));
-        auto id = m_goods->insert(row);
-        EXPECT_TRUE(id);
-        ids.push_back(id ? *id : 0);
+        ids.push_back(testsupport::insertRow(*m_goods, row));
     }
     m_goods->first();
     return ids;

@@ -1,6 +1,8 @@
 // A service object on a data folder whose container holds the users table.
 #include "usersfixture.h"
 
+#include "common/datafolder.h"
+
 #include <platform/datasession.h>
 #include <vx_class/globals.h>
 
@@ -64,9 +66,10 @@ std::int64_t UsersFixture::addUser(const UserRow &user)
 
 platform::Record UsersFixture::row(std::int64_t rowid)
 {
-    auto other = platform::DataSession::open(dataFolder());
-    EXPECT_TRUE(other.ok());
-    auto opened = other.value()->use(u"u"_s, u"UZIVATEL"_s, platform::OpenMode::ReadOnly);
+    auto other = testsupport::openSession(dataFolder());
+    if (!other)
+        return {};
+    auto opened = other->use(u"u"_s, u"UZIVATEL"_s, platform::OpenMode::ReadOnly);
     EXPECT_TRUE(opened.ok());
     if (!opened || !opened.value()->goTo(rowid))
         return {};
@@ -75,9 +78,10 @@ platform::Record UsersFixture::row(std::int64_t rowid)
 
 platform::Record UsersFixture::rowOfNumber(int number)
 {
-    auto other = platform::DataSession::open(dataFolder());
-    EXPECT_TRUE(other.ok());
-    auto opened = other.value()->use(u"u"_s, u"UZIVATEL"_s, platform::OpenMode::ReadOnly);
+    auto other = testsupport::openSession(dataFolder());
+    if (!other)
+        return {};
+    auto opened = other->use(u"u"_s, u"UZIVATEL"_s, platform::OpenMode::ReadOnly);
     EXPECT_TRUE(opened.ok());
     if (!opened)
         return {};

@@ -1,0 +1,133 @@
+#include "listgridmodel.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace shell {
+
+ListGridModel::ListGridModel(platform::Cursor &cursor,
+                             const QStringList &fields,
+                             std::vector<ColumnLook> looks,
+                             QObject *parent)
+    : platform::CursorModel(cursor, fields, parent)
+    , m_looks(std::move(looks))
+{
+    m_fetched = rowCount();
+}
+
+QString ListGridModel::caption(int column) const
+{
+    return column >= 0 && column < int(m_looks.size()) ? m_looks[std::size_t(column)].caption
+                                                       : QString();
+}
+
+void ListGridModel::setCaption(int column, const QString &caption)
+{
+    if (column < 0 || column >= int(m_looks.size()))
+        return;
+    m_looks[std::size_t(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void ListGridModel::setMarkedColumn(int column)
+{
+    m_marked = column;
+    if (!m_looks.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_looks.size()) - 1);
+}
+
+void ListGridModel::setMarks(const QStringList &captions, int column)
+{
+    for (int i = 0; i < int(m_looks.size()) && i < captions.size(); ++i)
+        m_looks[std::size_t(i)].caption = captions[i];
+    setMarkedColumn(column);
+}
+
+void ListGridModel::setRowBackground(std::function<QColor(const platform::Record &)> color)
+{
+    m_rowColor = std::move(color);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant ListGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ColumnLook *look
+        = index.column() < int(m_looks.size()) ? &m_looks[std::size_t(index.column())] : nullptr;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (look && look->text)
+            return look->text(record(index.row()));
+        break;
+    case Qt::BackgroundRole:
+        if (look && look->readOnly)
+            return QBrush(readOnlyColor());
+        if (m_rowColor) {
+            const QColor color = m_rowColor(record(index.row()));
+            if (color.isValid())
+                return QBrush(color);
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (look && look->alignment)
+            return int(look->alignment);
+        break;
+    case Qt::CheckStateRole:
+        // A column with its own text shows that text, not a tick box.
+        if (look && look->text)
+            return {};
+        break;
+    default:
+        break;
+    }
+    return platform::CursorModel::data(index, role);
+}
+
+QVariant ListGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_looks.size()))
+        return platform::CursorModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_looks[std::size_t(section)].caption;
+    case Qt::BackgroundRole:
+        return QBrush(section == m_marked ? sortedHeaderColor() : headerColor());
+    case Qt::FontRole: {
+        QFont font;
+        font.setUnderline(section == m_marked);
+        return font;
+    }
+    default:
+        return platform::CursorModel::headerData(section, orientation, role);
+    }
+}
+
+bool ListGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !m_inFetch && (!m_alive || m_alive()) && platform::CursorModel::canFetchMore(parent);
+}
+
+void ListGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (m_inFetch || (m_alive && !m_alive()))
+        return;
+    m_inFetch = true;
+    const int before = rowCount();
+    platform::CursorModel::fetchMore(parent);
+    m_fetched += rowCount() - before;
+    m_inFetch = false;
+}
+
+void ListGridModel::reread()
+{
+    if (m_alive && !m_alive())
+        return;
+    m_inFetch = true; // a view's request during the reset waits for the reset to end
+    requery();
+    m_inFetch = false;
+    m_fetched += rowCount();
+}
+
+} // namespace shell

@@ -1,0 +1,70 @@
+// ListGridModel: the list grid's rows: the cursor model with captions, sort mark, colours.
+#pragma once
+
+#include <platform/cursormodel.h>
+
+#include <QColor>
+
+#include <functional>
+#include <vector>
+
+namespace shell {
+
+/// The engine's cursor model (pages fetched by key as the view asks) with the grid's header
+/// captions, the marked header (grey and underlined), read-only columns painted grey, an
+/// optional background per row and optional texts per column.
+class ListGridModel : public platform::CursorModel
+{
+    Q_OBJECT
+
+public:
+    struct ColumnLook
+    {
+        QString caption;
+        bool readOnly = false;
+        std::function<QString(const platform::Record &)> text;
+        Qt::Alignment alignment = {};
+    };
+
+    static QColor headerColor() { return QColor(212, 208, 200); }
+    static QColor sortedHeaderColor() { return QColor(192, 192, 192); }
+    static QColor readOnlyColor() { return QColor(223, 223, 223); }
+
+    ListGridModel(platform::Cursor &cursor,
+                  const QStringList &fields,
+                  std::vector<ColumnLook> looks,
+                  QObject *parent = nullptr);
+
+    QString caption(int column) const;
+    void setCaption(int column, const QString &caption);
+    /// The marked (sorted) column, -1 for none.
+    int markedColumn() const { return m_marked; }
+    void setMarkedColumn(int column);
+    /// New captions and the marked column at once (one header change for the view).
+    void setMarks(const QStringList &captions, int column);
+    void setRowBackground(std::function<QColor(const platform::Record &)> color);
+    /// Whether the cursor may still be read; once false nothing more is fetched or re-read.
+    void setAlive(std::function<bool()> alive) { m_alive = std::move(alive); }
+    /// Rows fetched so far by every page read (not reset by requery): what the view cost.
+    int fetchedRows() const { return m_fetched; }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant
+    headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    /// Not while a page is being inserted: a view that asks again from its insert
+    /// notifications gets the next page on its next request, not a nested insert.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    /// requery() counted in fetchedRows().
+    void reread();
+
+private:
+    std::vector<ColumnLook> m_looks;
+    std::function<QColor(const platform::Record &)> m_rowColor;
+    std::function<bool()> m_alive;
+    int m_marked = -1;
+    int m_fetched = 0;
+    bool m_inFetch = false;
+};
+
+} // namespace shell
