@@ -61,7 +61,7 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     vytvorit->setObjectName(u"vytvorit"_s);
     auto *konec = new QPushButton(u"konec"_s, this);
     konec->setObjectName(u"konec"_s);
-    vytvorit->setDefault(true); // Enter in the boxes creates, as in any dialog
+    vytvorit->setAutoDefault(false);
     konec->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
