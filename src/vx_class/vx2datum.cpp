@@ -1,9 +1,7 @@
 #include "vx2datum.h"
 
+#include "rangelayout.h"
 #include "vxdatum.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +13,7 @@ Vx2Datum::Vx2Datum(const QString &name, QWidget *parent)
     , m_to(new VxDatum(u"Datum2"_s, this))
 {
     setObjectName(name);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_from);
-    layout->addWidget(new QLabel(u"-"_s, this));
-    layout->addWidget(m_to);
+    layOutRange(this, m_from, m_to);
     connect(m_from, &QLineEdit::editingFinished, this, &Vx2Datum::fromLeft);
     connect(m_to, &QLineEdit::editingFinished, this, &Vx2Datum::toLeft);
 }
