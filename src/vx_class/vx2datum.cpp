@@ -20,18 +20,12 @@ Vx2Datum::Vx2Datum(const QString &name, QWidget *parent)
 
 void Vx2Datum::fromLeft()
 {
-    const auto from = m_from->date();
-    const auto to = m_to->date();
-    if (from && to && !from->isEmpty() && *from > *to)
-        m_to->setDate(*from);
+    VxDatum::fromLeft(*m_from, *m_to);
 }
 
 void Vx2Datum::toLeft()
 {
-    const auto from = m_from->date();
-    const auto to = m_to->date();
-    if (from && to && !to->isEmpty() && *to < *from)
-        m_from->setDate(*to);
+    VxDatum::toLeft(*m_from, *m_to);
 }
 
 } // namespace vx
