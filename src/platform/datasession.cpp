@@ -386,28 +386,20 @@ void DataSession::closeAll()
         close(name);
 }
 
-Result<Cursor *> DataSession::createTemp(const QString &alias,
-                                         const std::vector<FieldDef> &fields,
-                                         const std::vector<TagDef> &tags)
+Result<void> DataSession::freeTempAlias(const QString &alias, const QString &key)
 {
-    const QString key = alias.trimmed().toUpper();
     if (!TableBuilder::isIdentifier(key))
         return makeError(ErrorCode::Invalid, u"Neplatný alias %1."_s.arg(alias), EINVAL);
     if (Cursor *old = cursor(key); old && !old->isTemp())
         return makeError(ErrorCode::Invalid, u"Alias %1 je již otevřen."_s.arg(key), EINVAL);
     close(key);
-    TableDef def{key, fields, tags, false, false, QString()};
-    const QStringList statements = TableBuilder::createStatements(def, u"temp"_s);
-    if (statements.isEmpty())
-        return makeError(ErrorCode::Invalid, u"Neplatná definice kurzoru %1."_s.arg(key), EINVAL);
-    (void)m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));
-    for (const QString &sql : statements) {
-        if (auto r = m_connection->exec(sql); !r) {
-            (void)m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));
-            return r.error();
-        }
-    }
-    auto list = std::make_shared<std::vector<FieldDef>>(fields);
+    return {};
+}
+
+Cursor *DataSession::openTempCursor(const QString &key,
+                                    std::shared_ptr<std::vector<FieldDef>> list,
+                                    const std::vector<TagDef> &tags)
+{
     std::unique_ptr<Cursor> cursor(new Cursor(*this,
                                               key,
                                               key,
@@ -423,6 +415,28 @@ Result<Cursor *> DataSession::createTemp(const QString &alias,
     m_current = key;
     result->first();
     return result;
+}
+
+Result<Cursor *> DataSession::createTemp(const QString &alias,
+                                         const std::vector<FieldDef> &fields,
+                                         const std::vector<TagDef> &tags)
+{
+    const QString key = alias.trimmed().toUpper();
+    if (auto freed = freeTempAlias(alias, key); !freed)
+        return freed.error();
+    TableDef def{key, fields, tags, false, false, QString()};
+    const QStringList statements = TableBuilder::createStatements(def, u"temp"_s);
+    if (statements.isEmpty())
+        return makeError(ErrorCode::Invalid, u"Neplatná definice kurzoru %1."_s.arg(key), EINVAL);
+    (void)m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));
+    for (const QString &sql : statements) {
+        if (auto r = m_connection->exec(sql); !r) {
+            (void)m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));
+            return r.error();
+        }
+    }
+    auto list = std::make_shared<std::vector<FieldDef>>(fields);
+    return openTempCursor(key, std::move(list), tags);
 }
 
 Result<Cursor *> DataSession::createTempFromQuery(const QString &alias,
@@ -448,11 +462,8 @@ Result<Cursor *> DataSession::createTempFromQuery(const QString &alias,
         created.value()->first();
         return created;
     }
-    if (!TableBuilder::isIdentifier(key))
-        return makeError(ErrorCode::Invalid, u"Neplatný alias %1."_s.arg(alias), EINVAL);
-    if (Cursor *old = cursor(key); old && !old->isTemp())
-        return makeError(ErrorCode::Invalid, u"Alias %1 je již otevřen."_s.arg(key), EINVAL);
-    close(key);
+    if (auto freed = freeTempAlias(alias, key); !freed)
+        return freed.error();
     (void)m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));
     if (auto r = m_connection->exec(
             u"CREATE TEMP TABLE "_s + TableBuilder::quote(key) + u" AS "_s + sql, values);
@@ -466,21 +477,7 @@ Result<Cursor *> DataSession::createTempFromQuery(const QString &alias,
         const bool integer = info.value(1).toString().toUpper().contains(u"INT"_s);
         list->push_back(FieldDef{info.value(0).toString(), integer ? 'I' : 'C', 0, 0});
     }
-    std::unique_ptr<Cursor> cursor(new Cursor(*this,
-                                              key,
-                                              key,
-                                              u"temp."_s + TableBuilder::quote(key),
-                                              OpenMode::Exclusive,
-                                              true,
-                                              list,
-                                              {}));
-    Cursor *result = cursor.get();
-    m_aliases.emplace(
-        key,
-        std::make_unique<Alias>(Alias{key, key, OpenMode::Exclusive, true, std::move(cursor)}));
-    m_current = key;
-    result->first();
-    return result;
+    return openTempCursor(key, std::move(list), {});
 }
 
 Query DataSession::query(const QString &sql)

@@ -168,6 +168,12 @@ private:
     TableUse *tableUse(const QString &table) const;
     void releaseTable(const QString &table);
     QString findFile(const QString &folder, const QString &name) const;
+    // A TEMP table's alias made free: `key` (from `alias`) must be a name and no open table's.
+    Result<void> freeTempAlias(const QString &alias, const QString &key);
+    // Opens the TEMP table `key` exclusively as the current alias, on its first row.
+    Cursor *openTempCursor(const QString &key,
+                           std::shared_ptr<std::vector<FieldDef>> list,
+                           const std::vector<TagDef> &tags);
 
     QString m_folder;
     SessionOptions m_options;

@@ -1,6 +1,6 @@
 #include "reporthtmlwriter.h"
 
-#include <QSaveFile>
+#include "savefile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,15 +119,7 @@ Result<void> ReportHtmlWriter::write(const ReportDocument &doc,
     const auto html = render(doc, range);
     if (!html)
         return html.error();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    const QByteArray bytes = "\xEF\xBB\xBF" + html.value().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+    return saveFile(path, "\xEF\xBB\xBF" + html.value().toUtf8());
 }
 
 } // namespace platform

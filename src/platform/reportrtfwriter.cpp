@@ -1,6 +1,7 @@
 #include "reportrtfwriter.h"
 
-#include <QSaveFile>
+#include "savefile.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -128,14 +129,7 @@ ReportRtfWriter::write(const ReportDocument &doc, const QString &path, const Rep
     const auto rtf = render(doc, range);
     if (!rtf)
         return rtf.error();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    if (file.write(rtf.value()) != rtf.value().size() || !file.commit())
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+    return saveFile(path, rtf.value());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "reporttextwriter.h"
 
-#include <QSaveFile>
+#include "savefile.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -95,15 +96,7 @@ Result<void> ReportTextWriter::write(const ReportDocument &doc,
         return text.error();
     QString crlf = text.value();
     crlf.replace(u"\n"_s, u"\r\n"_s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    const QByteArray bytes = (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + crlf.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+    return saveFile(path, (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + crlf.toUtf8());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "charprinter.h"
 
-#include <QSaveFile>
+#include <platform/savefile.h>
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -142,11 +143,7 @@ QString CharPrinter::decode(const QByteArray &bytes)
 
 platform::Result<void> CharPrinter::write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return platform::makeError(platform::ErrorCode::Storage,
-                                   u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+    return platform::saveFile(path, bytes);
 }
 
 } // namespace vx

@@ -1,7 +1,5 @@
 #include "cmdrunbutton.h"
 
-#include "cmdbutton.h"
-
 namespace vx {
 
 CmdRunButton::CmdRunButton(const QString &name,
@@ -9,14 +7,7 @@ CmdRunButton::CmdRunButton(const QString &name,
                            int fallback,
                            const QString &toolTip,
                            QWidget *parent)
-    : QPushButton(parent)
-{
-    setObjectName(name);
-    setIcon(CmdButton::picture(iconName, fallback));
-    setIconSize(QSize(20, 20));
-    setToolTip(toolTip);
-    setAutoDefault(false);
-    setDefault(false);
-}
+    : CmdButton(name, iconName, fallback, toolTip, parent)
+{}
 
 } // namespace vx

@@ -1,11 +1,11 @@
 // The run button of the framework: a command button with no caption and no action of its own.
 #pragma once
 
-#include <QPushButton>
+#include "cmdbutton.h"
 
 namespace vx {
 
-class CmdRunButton : public QPushButton
+class CmdRunButton : public CmdButton
 {
     Q_OBJECT
 

@@ -32,14 +32,7 @@ FmGrid::FmGrid(platform::DataSession &session, QWidget *parent)
     m_grid->setShowGrid(false);
     m_grid->horizontalHeader()->setSectionsMovable(false);
     if (platform::Cursor *chooser = session.cursor(u"VX_GRID"_s)) {
-        GridColumn tick;
-        tick.field = u"ZAPNUTO"_s;
-        tick.cell = GridColumn::Cell::CheckBox;
-        tick.readOnly = false;
-        tick.width = 28;
-        GridColumn caption;
-        caption.field = u"POPIS"_s;
-        m_grid->setSource(chooser, {tick, caption});
+        m_grid->setSource(chooser, VxGrid::chooserColumns());
         m_grid->horizontalHeader()->setStretchLastSection(true);
     }
     layout->addWidget(m_grid);

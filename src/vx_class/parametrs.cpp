@@ -41,15 +41,8 @@ void Parametrs::setValue(int row, int column, const QVariant &value)
 
 platform::Cursor *Parametrs::openUsers()
 {
-    const QString alias = QString::fromLatin1(Alias);
     // Found by name through the search path: the container of the data folder.
-    if (!m_vx.use(alias, u"UZIVATEL"_s))
-        return nullptr;
-    platform::DataSession *session = UsersTable::session(m_vx);
-    if (!session)
-        return nullptr;
-    session->select(alias);
-    return session->cursor(alias);
+    return UsersTable::useAndSelect(m_vx, QString::fromLatin1(Alias), u"UZIVATEL"_s);
 }
 
 platform::Cursor *Parametrs::openUserRow(QStringView action)

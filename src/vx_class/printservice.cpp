@@ -11,6 +11,7 @@
 #include <platform/reportpdfwriter.h>
 #include <platform/reportrtfwriter.h>
 #include <platform/reporttextwriter.h>
+#include <platform/savefile.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,11 +213,7 @@ static platform::Result<void> writeText(const platform::ReportDocument &doc,
             bytes += line.toUtf8() + "\r\n";
     }
     tell(u"Zápis na disk ... "_s, 100);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return platform::makeError(platform::ErrorCode::Storage,
-                                   u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+    return platform::saveFile(path, bytes);
 }
 
 int PrintService::exportFile(const platform::ReportDocument &doc,

@@ -79,14 +79,7 @@ QString Security::memoOf(int size, int level)
 
 platform::Cursor *Security::openUsers()
 {
-    const QString alias = QString::fromLatin1(Alias);
-    if (!m_vx.use(alias, m_vx.globals().cAppUziv))
-        return nullptr;
-    platform::DataSession *session = UsersTable::session(m_vx);
-    if (!session)
-        return nullptr;
-    session->select(alias);
-    return session->cursor(alias);
+    return UsersTable::useAndSelect(m_vx, QString::fromLatin1(Alias), m_vx.globals().cAppUziv);
 }
 
 platform::Cursor *Security::openUserRow(QStringView action, const QString &notFound)

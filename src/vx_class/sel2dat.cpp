@@ -25,18 +25,12 @@ VxDatum *Sel2Dat::toDate() const
 
 void Sel2Dat::fromLeft()
 {
-    const auto from = fromDate()->date();
-    const auto to = toDate()->date();
-    if (from && to && !from->isEmpty() && *from > *to)
-        toDate()->setDate(*from);
+    VxDatum::fromLeft(*fromDate(), *toDate());
 }
 
 void Sel2Dat::toLeft()
 {
-    const auto from = fromDate()->date();
-    const auto to = toDate()->date();
-    if (from && to && !to->isEmpty() && *to < *from)
-        fromDate()->setDate(*to);
+    VxDatum::toLeft(*fromDate(), *toDate());
 }
 
 } // namespace vx

@@ -24,6 +24,17 @@ platform::Cursor *UsersTable::open(VxProc &vx)
     return current ? current->cursor(alias) : nullptr;
 }
 
+platform::Cursor *UsersTable::useAndSelect(VxProc &vx, const QString &alias, const QString &file)
+{
+    if (!vx.use(alias, file))
+        return nullptr;
+    platform::DataSession *current = session(vx);
+    if (!current)
+        return nullptr;
+    current->select(alias);
+    return current->cursor(alias);
+}
+
 platform::DataSession *UsersTable::session(VxProc &vx)
 {
     return vx.sessions().current();

@@ -26,6 +26,9 @@ public:
     /// Opens the users table at cAppUziv under the alias UZIVATEL through the service object's
     /// `use` (success at once when the alias is open); nullptr after use's message on failure.
     static platform::Cursor *open(VxProc &vx);
+    /// Opens `file` under `alias` through the service object's `use` and makes it the current
+    /// alias; nullptr after use's message on failure.
+    static platform::Cursor *useAndSelect(VxProc &vx, const QString &alias, const QString &file);
     /// The session the service object's table services work in now (after a use).
     static platform::DataSession *session(VxProc &vx);
 

@@ -1,9 +1,7 @@
 #include "vx2datum.h"
 
+#include "rangelayout.h"
 #include "vxdatum.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -15,29 +13,19 @@ Vx2Datum::Vx2Datum(const QString &name, QWidget *parent)
     , m_to(new VxDatum(u"Datum2"_s, this))
 {
     setObjectName(name);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_from);
-    layout->addWidget(new QLabel(u"-"_s, this));
-    layout->addWidget(m_to);
+    layOutRange(this, m_from, m_to);
     connect(m_from, &QLineEdit::editingFinished, this, &Vx2Datum::fromLeft);
     connect(m_to, &QLineEdit::editingFinished, this, &Vx2Datum::toLeft);
 }
 
 void Vx2Datum::fromLeft()
 {
-    const auto from = m_from->date();
-    const auto to = m_to->date();
-    if (from && to && !from->isEmpty() && *from > *to)
-        m_to->setDate(*from);
+    VxDatum::fromLeft(*m_from, *m_to);
 }
 
 void Vx2Datum::toLeft()
 {
-    const auto from = m_from->date();
-    const auto to = m_to->date();
-    if (from && to && !to->isEmpty() && *to < *from)
-        m_from->setDate(*to);
+    VxDatum::toLeft(*m_from, *m_to);
 }
 
 } // namespace vx

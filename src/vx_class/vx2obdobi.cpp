@@ -1,9 +1,7 @@
 #include "vx2obdobi.h"
 
+#include "rangelayout.h"
 #include "vxobdobi.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +15,7 @@ Vx2Obdobi::Vx2Obdobi(const QString &name, QWidget *parent)
     setObjectName(name);
     m_from->clampOnLeave = false;
     m_to->clampOnLeave = false;
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_from);
-    layout->addWidget(new QLabel(u"-"_s, this));
-    layout->addWidget(m_to);
+    layOutRange(this, m_from, m_to);
     connect(m_from, &VxObdobi::hodnotaChanged, this, &Vx2Obdobi::fromChanged);
     connect(m_from, &VxObdobi::left, this, &Vx2Obdobi::fromChanged);
     connect(m_to, &VxObdobi::hodnotaChanged, this, &Vx2Obdobi::toChanged);

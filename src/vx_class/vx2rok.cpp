@@ -1,9 +1,7 @@
 #include "vx2rok.h"
 
+#include "rangelayout.h"
 #include "vxrok.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +13,7 @@ Vx2Rok::Vx2Rok(const QString &name, QWidget *parent)
     , m_to(new VxRok(u"Rok2"_s, this))
 {
     setObjectName(name);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_from);
-    layout->addWidget(new QLabel(u"-"_s, this));
-    layout->addWidget(m_to);
+    layOutRange(this, m_from, m_to);
 }
 
 } // namespace vx

@@ -1,10 +1,9 @@
 #include "vx2vars.h"
 
+#include "rangelayout.h"
 #include "vxvars.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -16,11 +15,7 @@ Vx2Vars::Vx2Vars(const QString &name, QWidget *parent)
     , m_to(new VxVars(u"Vars2"_s, this))
 {
     setObjectName(name);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_from);
-    layout->addWidget(new QLabel(u"-"_s, this));
-    layout->addWidget(m_to);
+    layOutRange(this, m_from, m_to);
     // Moving between the two boxes is not leaving the pair.
     connect(qApp, &QApplication::focusChanged, this, &Vx2Vars::focusMoved);
 }

@@ -28,4 +28,20 @@ void VxDatum::setDate(const platform::Date &date)
     setText(date.isEmpty() ? QString() : date.toText());
 }
 
+void VxDatum::fromLeft(VxDatum &from, VxDatum &to)
+{
+    const auto first = from.date();
+    const auto last = to.date();
+    if (first && last && !first->isEmpty() && *first > *last)
+        to.setDate(*first);
+}
+
+void VxDatum::toLeft(VxDatum &from, VxDatum &to)
+{
+    const auto first = from.date();
+    const auto last = to.date();
+    if (first && last && !last->isEmpty() && *last < *first)
+        from.setDate(*last);
+}
+
 } // namespace vx

@@ -17,6 +17,12 @@ public:
     /// hold a date.
     std::optional<platform::Date> date() const;
     void setDate(const platform::Date &date);
+
+    /// A from-to pair when its from-box is left: a from-date after the to-date becomes the
+    /// to-date too (an empty or unreadable date changes nothing).
+    static void fromLeft(VxDatum &from, VxDatum &to);
+    /// When its to-box is left: a to-date before the from-date becomes the from-date too.
+    static void toLeft(VxDatum &from, VxDatum &to);
 };
 
 } // namespace vx

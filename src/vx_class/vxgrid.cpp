@@ -327,6 +327,18 @@ QString VxGrid::maskFor(const platform::FieldDef &field)
     }
 }
 
+std::vector<GridColumn> VxGrid::chooserColumns()
+{
+    GridColumn tick;
+    tick.field = u"ZAPNUTO"_s;
+    tick.cell = GridColumn::Cell::CheckBox;
+    tick.readOnly = false;
+    tick.width = 28;
+    GridColumn caption;
+    caption.field = u"POPIS"_s;
+    return {tick, caption};
+}
+
 GridColumn VxGrid::columnFor(const platform::FieldDef &field, const QString &caption)
 {
     GridColumn column;
@@ -519,14 +531,7 @@ void VxGrid::chooseColumns()
     auto *grid = new VxGrid(u"Grid1"_s, &dialog);
     grid->setShowGrid(false);
     grid->horizontalHeader()->hide();
-    GridColumn tick;
-    tick.field = u"ZAPNUTO"_s;
-    tick.cell = GridColumn::Cell::CheckBox;
-    tick.readOnly = false;
-    tick.width = 28;
-    GridColumn caption;
-    caption.field = u"POPIS"_s;
-    grid->setSource(*built, {tick, caption});
+    grid->setSource(*built, chooserColumns());
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);
     dialog.exec();

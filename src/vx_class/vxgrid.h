@@ -84,6 +84,8 @@ public:
     static QString maskFor(const platform::FieldDef &field);
     /// A searchable column for `field` captioned `caption` (what adding a column makes).
     static GridColumn columnFor(const platform::FieldDef &field, const QString &caption);
+    /// The columns of the column chooser's table: its tick box ZAPNUTO, then its caption POPIS.
+    static std::vector<GridColumn> chooserColumns();
 
     /// True switches the header menu off.
     bool xxZakazSloupcu = false;

@@ -4,6 +4,8 @@
 #include <platform/datasession.h>
 #include <platform/messages.h>
 
+#include <QWidget>
+
 using namespace Qt::StringLiterals;
 
 namespace vx {
@@ -54,6 +56,27 @@ bool VxNavig::removeCurrent(platform::Cursor *cursor)
         return false;
     }
     return true;
+}
+
+bool VxNavig::lockCurrent(platform::Cursor *cursor, const QString &emptyText)
+{
+    if (!cursor || cursor->eof()) {
+        platform::messages().box(emptyText, platform::Box::Information, u"TAVRO-win"_s);
+        return false;
+    }
+    if (auto locked = cursor->lockCurrent(); !locked) {
+        platform::messages().box(locked.error().text, platform::Box::Warning, u"TAVRO-win"_s);
+        return false;
+    }
+    return true;
+}
+
+void VxNavig::refocus(QWidget *object)
+{
+    if (object) {
+        object->update();
+        object->setFocus();
+    }
 }
 
 } // namespace vx

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 class Cursor;
 class DataSession;
@@ -23,6 +25,11 @@ public:
     /// Asks "Vymazat aktuální položku ?" (No preselected); on Yes removes the current row and
     /// stands on the next one. False when nothing was removed.
     static bool removeCurrent(platform::Cursor *cursor);
+    /// A record button's start: the current row of `cursor` locked. No table or an empty one
+    /// is told with `emptyText`, a lock not got with its reason; false then, nothing locked.
+    static bool lockCurrent(platform::Cursor *cursor, const QString &emptyText);
+    /// A record button's end: `object` (may be null) repainted and focused.
+    static void refocus(QWidget *object);
 };
 
 } // namespace vx

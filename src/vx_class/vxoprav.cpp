@@ -27,21 +27,8 @@ VxOprav::VxOprav(platform::DataSession *session, const QString &name, QWidget *p
 void VxOprav::oprav()
 {
     platform::Cursor *cursor = VxNavig::table(m_session, vxAlias);
-    auto done = [this] {
-        if (vxObject) {
-            vxObject->update();
-            vxObject->setFocus();
-        }
-    };
-    if (!cursor || cursor->eof()) {
-        platform::messages().box(
-            u"Tabulka neobsahuje záznamy."_s, platform::Box::Information, u"TAVRO-win"_s);
-        done();
-        return;
-    }
-    if (auto locked = cursor->lockCurrent(); !locked) {
-        platform::messages().box(locked.error().text, platform::Box::Warning, u"TAVRO-win"_s);
-        done();
+    if (!VxNavig::lockCurrent(cursor, u"Tabulka neobsahuje záznamy."_s)) {
+        VxNavig::refocus(vxObject);
         return;
     }
     // The row as stored now, under the lock: edits start from what others last wrote.
@@ -49,7 +36,7 @@ void VxOprav::oprav()
         cursor->unlock();
         platform::messages().box(
             u"Tabulka neobsahuje záznamy."_s, platform::Box::Information, u"TAVRO-win"_s);
-        done();
+        VxNavig::refocus(vxObject);
         return;
     }
     platform::Record variables = cursor->row();
@@ -65,7 +52,7 @@ void VxOprav::oprav()
         }
     }
     cursor->unlock();
-    done();
+    VxNavig::refocus(vxObject);
 }
 
 } // namespace vx

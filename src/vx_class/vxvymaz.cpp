@@ -25,21 +25,8 @@ VxVymaz::VxVymaz(platform::DataSession *session, const QString &name, QWidget *p
 void VxVymaz::vymaz()
 {
     platform::Cursor *cursor = VxNavig::table(m_session, vxAlias);
-    auto done = [this] {
-        if (vxObject) {
-            vxObject->update();
-            vxObject->setFocus();
-        }
-    };
-    if (!cursor || cursor->eof()) {
-        platform::messages().box(
-            u"Tabulka neobsahuje žádné záznamy."_s, platform::Box::Information, u"TAVRO-win"_s);
-        done();
-        return;
-    }
-    if (auto locked = cursor->lockCurrent(); !locked) {
-        platform::messages().box(locked.error().text, platform::Box::Warning, u"TAVRO-win"_s);
-        done();
+    if (!VxNavig::lockCurrent(cursor, u"Tabulka neobsahuje žádné záznamy."_s)) {
+        VxNavig::refocus(vxObject);
         return;
     }
     if (platform::messages().box(vxText,
@@ -51,7 +38,7 @@ void VxVymaz::vymaz()
             platform::messages().box(removed.error().text, platform::Box::Stop, u"TAVRO-win"_s);
     }
     cursor->unlock();
-    done();
+    VxNavig::refocus(vxObject);
 }
 
 } // namespace vx

@@ -1,4 +1,5 @@
 // Posting documents: numbers, balances at the moving average price, lines, refusals, transfers.
+#include "support/casename.h"
 #include "support/stockdb.h"
 
 #include <model/afm.h>
@@ -23,16 +24,7 @@ using testsupport::StockDb;
 
 namespace {
 
-/// Names a case by its row name in test listings.
-template<typename Case>
-requires requires(const Case &c)
-{
-    c.name;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 struct StoredLine
 {

@@ -1,4 +1,6 @@
 // The arithmetic of posting: number series, receipts and issues at the moving average price.
+#include "support/casename.h"
+
 #include <model/pohyb.h>
 #include <model/stockrules.h>
 
@@ -15,16 +17,7 @@ using platform::Currency;
 
 namespace {
 
-/// Names a case by its row name in test listings.
-template<typename Case>
-requires requires(const Case &c)
-{
-    c.name;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 Currency cy(const char *czech)
 {

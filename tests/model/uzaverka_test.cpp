@@ -1,4 +1,5 @@
 // The period closing and its reversal: re-perioding, opening balances, refusals, atomicity.
+#include "support/casename.h"
 #include "support/stockdb.h"
 
 #include <model/uzaverka.h>
@@ -18,16 +19,7 @@ using testsupport::StockDb;
 
 namespace {
 
-/// Names a case by its row name in test listings.
-template<typename Case>
-requires requires(const Case &c)
-{
-    c.name;
-}
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 /// December 2010 open; item 10 with December stock and January movements posted in December,
 /// a non-stock item with a balance row and an item whose balance is 0 and 0.

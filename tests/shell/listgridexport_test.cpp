@@ -1,3 +1,4 @@
+#include "common/xlsreader.h"
 #include "support/gridfixture.h"
 
 #include <shell/listgrid.h>
@@ -7,9 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -175,7 +174,7 @@ struct FormatCase
 };
 
 class ListGridExportedFormats : public ListGridExporting,
-                              public ::testing::WithParamInterface<FormatCase>
+                                public ::testing::WithParamInterface<FormatCase>
 {};
 
 // Shown columns in display order, named from their captions; rows in stored order.
@@ -255,27 +254,8 @@ void checkXml(const QString &path)
 
 void checkXls(const QString &path)
 {
-    const char *script = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-sheet = book.sheet_by_index(0)
-rows = []
-for r in range(sheet.nrows):
-    row = []
-    for c in range(sheet.ncols):
-        cell = sheet.cell(r, c)
-        if cell.ctype == xlrd.XL_CELL_DATE:
-            row.append(list(xlrd.xldate_as_tuple(cell.value, book.datemode)[:3]))
-        else:
-            row.append(cell.value)
-    rows.append(row)
-print(json.dumps({'version': book.biff_version, 'rows': rows}))
-)";
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    QJsonObject result;
+    ASSERT_NO_FATAL_FAILURE(testsupport::readXls(path, result));
     EXPECT_EQ(result.value(u"version"_s).toInt(), 50);
     const QJsonArray rows = result.value(u"rows"_s).toArray();
     ASSERT_EQ(rows.size(), 4);
@@ -318,7 +298,7 @@ struct RefusedExport
 };
 
 class ListGridRefusedExporting : public ListGridExporting,
-                              public ::testing::WithParamInterface<RefusedExport>
+                                 public ::testing::WithParamInterface<RefusedExport>
 {};
 
 TEST_P(ListGridRefusedExporting, TellsWhyAndWritesNoFile)

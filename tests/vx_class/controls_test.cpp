@@ -182,6 +182,25 @@ TEST(AnoNe, EscapeAnswersNoAndEnterPressesYesOnlyWithTheFocus)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// A plain window has no Esc handling of its own: only the button can close it.
+TEST(VxKonec, EscapeAnywhereInTheWindowClosesItWhileEnabled)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *other = new QPushButton(u"jiné"_s, &window);
+    auto *konec = new vx::VxKonec(u"vx_konec1"_s, &window);
+    layout->addWidget(other);
+    layout->addWidget(konec);
+    window.show();
+    konec->setEnabled(false);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    konec->setEnabled(true);
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 class VxGetDirTest : public ::testing::Test
 {
 protected:

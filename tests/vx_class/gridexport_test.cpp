@@ -1,3 +1,5 @@
+#include "common/xlsreader.h"
+
 #include <vx_class/compoundfile.h>
 #include <vx_class/exporttable.h>
 #include <vx_class/gridexport.h>
@@ -188,29 +190,10 @@ TEST(GridExportFiles, XlsReadsBackWithAnIndependentReader)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.xls"_s);
     ASSERT_TRUE(GridExport::write(sampleTable(), path).ok());
-    const char *script = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-assert book.biff_version == 50, book.biff_version
-assert book.encoding == 'cp1250', book.encoding
-sheet = book.sheet_by_index(0)
-rows = []
-for r in range(sheet.nrows):
-    row = []
-    for c in range(sheet.ncols):
-        cell = sheet.cell(r, c)
-        if cell.ctype == xlrd.XL_CELL_DATE:
-            row.append(list(xlrd.xldate_as_tuple(cell.value, book.datemode)[:3]))
-        else:
-            row.append(cell.value)
-    rows.append(row)
-print(json.dumps({'sheet': sheet.name, 'rows': rows}))
-)";
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    QJsonObject result;
+    ASSERT_NO_FATAL_FAILURE(testsupport::readXls(path, result));
+    EXPECT_EQ(result.value(u"version"_s).toInt(), 50);
+    EXPECT_EQ(result.value(u"encoding"_s).toString(), u"cp1250"_s);
     // Characters of the title that sheet names cannot hold are replaced; the rest stays.
     EXPECT_EQ(result.value(u"sheet"_s).toString(), u"Ceník <položek> & spol."_s);
     const QJsonArray rows = result.value(u"rows"_s).toArray();
