@@ -2,6 +2,7 @@
 
 #include "common/datafolder.h"
 
+#include <model/schema.h>
 #include <platform/date.h>
 #include <platform/record.h>
 
@@ -39,17 +40,10 @@ const TableDef &itemTable()
 
 static const TableDef &usersTable()
 {
-    static const TableDef own{u"UZIVATEL"_s,
-                              {{u"jm_cislo"_s, 'N', 5, 0}, {u"jm_uziv"_s, 'C', 20, 0}},
-                              {},
-                              false,
-                              false,
-                              u"Uživatelé"_s};
-    // The program's own definition when the model has registered it.
-    if (const TableDef *known = findTable(u"UZIVATEL"_s))
-        return *known;
-    SchemaRegistry::add(&own);
-    return own;
+    // The program's own definition: a stand-in left in the process-wide registry would shadow
+    // it for every later test of this executable.
+    model::registerSchema();
+    return *findTable(u"UZIVATEL"_s);
 }
 
 int HookedMessages::box(const QString &text, int type, const QString &title)
@@ -156,7 +150,6 @@ void FormFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_folder = m_dir.path();
     ASSERT_NO_FATAL_FAILURE(testsupport::createDataFolder(m_folder, {&itemTable()}, m_admin));
-    // Apart: usersTable() registers its own definition only when the model has none.
     ASSERT_TRUE(m_admin->createTable(usersTable()));
     auto users = m_admin->use(u"UZIVATEL"_s, u"UZIVATEL"_s, OpenMode::Shared);
     ASSERT_TRUE(users);
