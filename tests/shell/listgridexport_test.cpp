@@ -322,8 +322,9 @@ TEST_P(ListGridRefusedExporting, TellsWhyAndWritesNoFile)
     }
     for (const QString &text : boxes)
         EXPECT_FALSE(text.startsWith(u"Export byl uložen"_s));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

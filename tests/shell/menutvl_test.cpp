@@ -48,7 +48,7 @@ TEST_P(MenuRights, ForbiddenRightDisablesExactlyItsEntries)
             names.insert(QString::fromLatin1(name));
         return names;
     }();
-    for (const QString name : {u"konec"_s,
+    for (const QString &name : {u"konec"_s,
                                u"FMTISKY"_s,
                                u"FMUCTO"_s,
                                u"FMCENIK"_s,

@@ -64,8 +64,9 @@ TEST_P(LoginRuleTable, DialogLogsInOnlyTheUserWhosePasswordPassed)
     typeText(password, QString::fromUtf8(c.password));
     dialog.pressLogin();
     EXPECT_EQ(dialog.loggedIn(), c.expected != 0);
-    if (c.expected != 0)
+    if (c.expected != 0) {
         EXPECT_EQ(dialog.number(), c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

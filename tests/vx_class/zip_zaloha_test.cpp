@@ -191,8 +191,9 @@ TEST_P(ZipZalohaBadArchive, IsRefusedAndTheDataFolderStaysAsItWas)
     if (database.isEmpty())
         database = readFile(QDir(parts.path()).filePath(u"DTAVRO.sqlite"_s));
     insert(u"po záloze"_s);
-    if (*GetParam().liveFolder)
+    if (*GetParam().liveFolder) {
         ASSERT_TRUE(QDir(data()).mkpath(QString::fromUtf8(GetParam().liveFolder)));
+    }
 
     const QString crafted = QDir(m_root.path()).filePath(u"ZAL/ZALOHA_SKL_crafted.zip"_s);
     int code = 0;

@@ -28,8 +28,9 @@ void RightsFixture::SetUp()
     auto created = m_vx->sessions().create();
     ASSERT_TRUE(created.ok());
     m_session = m_vx->sessions().find(created.value());
-    if (!m_session->tableExists(u"UZIVATEL"_s))
+    if (!m_session->tableExists(u"UZIVATEL"_s)) {
         ASSERT_TRUE(m_session->createTable(*platform::findTable(u"UZIVATEL"_s)).ok());
+    }
     ASSERT_TRUE(m_vx->use(u"UZIVATEL"_s, vx::globals().cAppUziv));
     m_security = std::make_unique<vx::Security>(*m_vx, 500);
     m_security->setApplication(u"tavro"_s);
