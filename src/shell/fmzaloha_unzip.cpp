@@ -1,5 +1,6 @@
 #include "fmzaloha_unzip.h"
 
+#include "backupfolderbox.h"
 #include "fmzaloha_zip.h"
 
 #include <platform/messages.h>
@@ -7,13 +8,11 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,23 +26,6 @@ QString title()
 {
     return u"Obnovení ze zálohy"_s;
 }
-
-class FolderBox : public QLineEdit
-{
-public:
-    FolderBox(std::function<void()> onDoubleClick, QWidget *parent)
-        : QLineEdit(parent)
-        , m_onDoubleClick(std::move(onDoubleClick))
-    {
-        setReadOnly(true);
-    }
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *) override { m_onDoubleClick(); }
-
-private:
-    std::function<void()> m_onDoubleClick;
-};
 
 } // namespace
 
@@ -62,7 +44,7 @@ FMZALOHA_UNZIP::FMZALOHA_UNZIP(const QString &cestaData, QWidget *parent)
     if (readBackupSettings(&dzaldata, &dzalcas) && !dzaldata.isEmpty())
         m_folder = dzaldata;
 
-    m_cesta = new FolderBox([this] { chooseFolder(); }, this);
+    m_cesta = new BackupFolderBox([this] { chooseFolder(); }, this);
     m_cesta->setObjectName(u"txtCesta"_s);
     m_cesta->setMinimumWidth(360);
     m_cesta->setText(m_folder);
@@ -115,12 +97,9 @@ void FMZALOHA_UNZIP::nacti_zalohy()
 
 void FMZALOHA_UNZIP::chooseFolder()
 {
-    QFileDialog dialog(this, u"Zvolte složku pro zálohu"_s, BackupFolder::resolve(m_folder));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, u"Vybrat"_s);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        setFolder(dialog.selectedFiles().constFirst());
+    if (const QString chosen = BackupFolderBox::chooseFolder(this, BackupFolder::resolve(m_folder));
+        !chosen.isEmpty()) {
+        setFolder(chosen);
         return;
     }
     nacti_zalohy(); // the list is built again even when no folder was chosen

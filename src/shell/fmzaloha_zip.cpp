@@ -1,6 +1,7 @@
 #include "fmzaloha_zip.h"
 
 #include "backupfolder.h"
+#include "backupfolderbox.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -9,13 +10,11 @@
 #include <vx_class/zip_zaloha.h>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,24 +30,6 @@ QString title()
 {
     return u"Uložení dat do zálohy"_s;
 }
-
-// A read-only box whose double click asks for another folder.
-class FolderBox : public QLineEdit
-{
-public:
-    FolderBox(std::function<void()> onDoubleClick, QWidget *parent)
-        : QLineEdit(parent)
-        , m_onDoubleClick(std::move(onDoubleClick))
-    {
-        setReadOnly(true);
-    }
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *) override { m_onDoubleClick(); }
-
-private:
-    std::function<void()> m_onDoubleClick;
-};
 
 } // namespace
 
@@ -101,7 +82,7 @@ FMZALOHA_ZIP::FMZALOHA_ZIP(const QString &cestaData, QWidget *parent)
         proposed = BackupFolder::proposedName(true, clock());
     }
 
-    m_cesta = new FolderBox([this] { chooseFolder(); }, this);
+    m_cesta = new BackupFolderBox([this] { chooseFolder(); }, this);
     m_cesta->setObjectName(u"txtCesta"_s);
     m_cesta->setMinimumWidth(360);
     m_cesta->setText(m_folder);
@@ -145,12 +126,9 @@ QString FMZALOHA_ZIP::name() const
 
 void FMZALOHA_ZIP::chooseFolder()
 {
-    QFileDialog dialog(this, u"Zvolte složku pro zálohu"_s, BackupFolder::resolve(m_folder));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, u"Vybrat"_s);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        setFolder(dialog.selectedFiles().constFirst());
+    if (const QString chosen = BackupFolderBox::chooseFolder(this, BackupFolder::resolve(m_folder));
+        !chosen.isEmpty())
+        setFolder(chosen);
 }
 
 void FMZALOHA_ZIP::vytvorit()
