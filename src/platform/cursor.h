@@ -44,6 +44,8 @@ public:
 
     const QString &alias() const { return m_alias; }
     const QString &table() const { return m_table; } // stored name, upper case
+    /// The session that owns the alias.
+    DataSession &session() const { return m_session; }
     OpenMode mode() const { return m_mode; }
     bool isTemp() const { return m_temp; }
     bool isReadOnly() const;

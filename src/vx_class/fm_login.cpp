@@ -3,6 +3,8 @@
 
 #include "enterkey.h"
 #include "passwordbox.h"
+#include "vxhyperlink.h"
+#include "vxnastform.h"
 
 #include <platform/messages.h>
 
@@ -47,9 +49,9 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
     , m_ujmeno(name)
     , m_ucislo(number)
 {
+    VxNastForm::apply(this);
     setObjectName(u"fm_login"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowContextHelpButtonHint));
     if (parent)
@@ -89,7 +91,12 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    // The supplier's addresses; labels take no focus, so a click on one leaves no box.
+    auto *links = new QVBoxLayout;
+    links->addWidget(new VxHyperlink(u"lblWeb"_s, VxHyperlink::supplierWeb(), this));
+    links->addWidget(new VxHyperlink(u"lblMail"_s, VxHyperlink::supplierMail(), this));
     auto *buttons = new QHBoxLayout;
+    buttons->addLayout(links);
     buttons->addStretch();
     buttons->addWidget(m_prihlasit);
     buttons->addWidget(m_konec);

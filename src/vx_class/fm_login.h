@@ -14,7 +14,8 @@ class QPushButton;
 
 namespace vx {
 
-/// Modal, on top, centred, without minimise and maximise buttons. The name box runs the name
+/// The service dialog's window settings, without minimise and maximise buttons; the
+/// supplier's web and mail addresses as links. The name box runs the name
 /// check when it is left, the password box the password check, the login button both; every
 /// failed check uses one of five attempts and the dialog closes when none are left. The
 /// password is checked against the user that the name check found (LoginCheck).

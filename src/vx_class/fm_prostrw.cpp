@@ -3,6 +3,7 @@
 
 #include "enterkey.h"
 #include "preklad.h"
+#include "vxnastform.h"
 #include "vxproc.h"
 #include "workstation.h"
 
@@ -55,10 +56,10 @@ static QLineEdit *valueBox(const QString &name, const QString &value, QWidget *p
 fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
     : QDialog(parent)
 {
+    VxNastForm::apply(this);
     setObjectName(u"fm_prostrw"_s);
     setWindowTitle(u"Informace o prostředí"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
+    setWindowFlags(windowFlags()
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowContextHelpButtonHint));
     if (!vx.FMIkona.isEmpty())

@@ -1,6 +1,8 @@
 // One column of the framework grid as the form sets it up in code.
 #pragma once
 
+#include "search.h"
+
 #include <platform/record.h>
 
 #include <QColor>
@@ -26,7 +28,9 @@ struct GridColumn
     int width = 0;  // pixels; 0 leaves the default
     bool readOnly = true;
     Cell cell = Cell::Text;
-    char fieldType = 'C'; // the searched type: "C" text, "N" number, "D" date
+    char fieldType = 'C';   // the searched type: "C" text, "N" number, "D" date
+    Search::Seek fieldseek; // the search's positioning instead of its walk; empty: the walk
+    QString fieldalias;     // the alias searched while it is open; else the grid's cursor
     std::function<QColor(const platform::Record &)> backColor; // per row, optional
     Qt::Alignment alignment = {};                              // default: by the field's type
     QColor headerColor;      // the caption's text colour; pure blue offers sorting in the menu

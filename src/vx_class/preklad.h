@@ -28,6 +28,8 @@ public:
 
     /// What the walker makes of one caption.
     QString caption(const QString &text) const;
+    /// The translation hook itself, for a text that takes no caption rules.
+    const Hook &hook() const { return m_tx; }
 
 private:
     Hook m_tx;

@@ -5,6 +5,7 @@
 
 #include <platform/cursor.h>
 #include <platform/cursormodel.h>
+#include <platform/datasession.h>
 #include <platform/date.h>
 #include <platform/decimal.h>
 #include <platform/messages.h>
@@ -209,6 +210,13 @@ bool Search::walk(platform::Cursor &cursor,
     return false;
 }
 
+// The table hl_alias names when it is open in the caller's session, else the caller's own.
+static platform::Cursor &searched(platform::Cursor &cursor, const QString &alias)
+{
+    platform::Cursor *named = alias.trimmed().isEmpty() ? nullptr : cursor.session().cursor(alias);
+    return named ? *named : cursor;
+}
+
 void Search::hledej(platform::Cursor &cursor,
                     char type,
                     const QString &field,
@@ -216,9 +224,10 @@ void Search::hledej(platform::Cursor &cursor,
                     const QString &picture,
                     const QString &format,
                     QWidget *parent,
-                    std::function<bool(const QString &)> seek)
+                    Seek seek,
+                    const QString &alias)
 {
-    run(cursor, type, field, caption, picture, format, parent, std::move(seek), false);
+    run(cursor, type, field, caption, picture, format, parent, std::move(seek), alias, false);
 }
 
 void Search::hledejPuvodni(platform::Cursor &cursor,
@@ -228,21 +237,24 @@ void Search::hledejPuvodni(platform::Cursor &cursor,
                            const QString &picture,
                            const QString &format,
                            QWidget *parent,
-                           std::function<bool(const QString &)> seek)
+                           Seek seek,
+                           const QString &alias)
 {
-    run(cursor, type, field, caption, picture, format, parent, std::move(seek), true);
+    run(cursor, type, field, caption, picture, format, parent, std::move(seek), alias, true);
 }
 
-void Search::run(platform::Cursor &cursor,
+void Search::run(platform::Cursor &caller,
                  char type,
                  const QString &field,
                  const QString &caption,
                  const QString &picture,
                  const QString &format,
                  QWidget *parent,
-                 std::function<bool(const QString &)> seek,
+                 Seek seek,
+                 const QString &alias,
                  bool original)
 {
+    platform::Cursor &cursor = searched(caller, alias);
     pullService();
     const QString name = field.contains(u'.') ? field.section(u'.', 1) : field;
     const int index = cursor.fieldIndex(name);
@@ -285,7 +297,10 @@ void Search::run(platform::Cursor &cursor,
     if (seek) {
         if (!original)
             m_nasel = true;
-        seek(typed);
+        // A key the index lacks leaves the cursor on the next key, as the walk would find it.
+        seek(cursor, typed, platform::SeekMode::Near);
+        platform::messages().clearWait();
+        pushService();
         return;
     }
     walk(cursor, type, field, typed, action, original);

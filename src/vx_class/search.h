@@ -10,7 +10,8 @@ class QWidget;
 
 namespace platform {
 class Cursor;
-}
+enum class SeekMode;
+} // namespace platform
 
 namespace vx {
 
@@ -21,6 +22,11 @@ class Search
 {
 public:
     enum class Action { Close, FromTop, Next, Backwards };
+    /// A caller's indexed positioning that replaces the walk: it positions `cursor` (the
+    /// searched one) for the typed `value` with `mode`; the search always passes
+    /// SeekMode::Near, so a value that no key holds leaves the cursor on the next key.
+    using Seek = std::function<void(
+        platform::Cursor &cursor, const QString &value, platform::SeekMode mode)>;
 
     /// The process-wide search of the service object: while a service object exists its
     /// options, hlpole, hlhodnota and hledani_nasel are the ones this search reads and sets.
@@ -40,7 +46,9 @@ public:
     /// Shows the dialog for `field` of `cursor` ("C" text rules, any other type equality),
     /// then walks the cursor in its order and filter from the chosen start and leaves it on
     /// the first match; a failed search puts the cursor back and says "Nenašel jsem". With
-    /// `seek` the walk is replaced by it (true: found). Closing the dialog changes nothing.
+    /// `seek` the walk is replaced by it and the search counts as found. `alias`, when it
+    /// names an alias open in the cursor's session, is the table searched instead of
+    /// `cursor`. Closing the dialog changes nothing.
     void hledej(platform::Cursor &cursor,
                 char type,
                 const QString &field,
@@ -48,7 +56,8 @@ public:
                 const QString &picture,
                 const QString &format,
                 QWidget *parent = nullptr,
-                std::function<bool(const QString &)> seek = {});
+                Seek seek = {},
+                const QString &alias = {});
 
     /// The older search: as hledej, with only the default text rule (no prefix mode, no
     /// folding); a failed search always says "Nenašel jsem" in the wait window, and nasel()
@@ -60,7 +69,8 @@ public:
                        const QString &picture,
                        const QString &format,
                        QWidget *parent = nullptr,
-                       std::function<bool(const QString &)> seek = {});
+                       Seek seek = {},
+                       const QString &alias = {});
 
     /// The walk alone, for a value and an action chosen already.
     bool find(platform::Cursor &cursor,
@@ -78,14 +88,15 @@ public:
     static QString fold(const QString &text);
 
 private:
-    void run(platform::Cursor &cursor,
+    void run(platform::Cursor &caller,
              char type,
              const QString &field,
              const QString &caption,
              const QString &picture,
              const QString &format,
              QWidget *parent,
-             std::function<bool(const QString &)> seek,
+             Seek seek,
+             const QString &alias,
              bool original);
     bool walk(platform::Cursor &cursor,
               char type,

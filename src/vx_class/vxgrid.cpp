@@ -681,7 +681,9 @@ void VxGrid::searchColumn(int column)
                   QString(),
                   entry.mask.isEmpty() ? u" "_s : entry.mask,
                   entry.format.isEmpty() ? u" "_s : entry.format,
-                  this);
+                  this,
+                  entry.fieldseek,
+                  entry.fieldalias);
     followCursor();
     viewport()->update();
 }

@@ -32,7 +32,15 @@ void VxGtBox::contextMenuEvent(QContextMenuEvent *event)
     if (auto *validator = qobject_cast<const MaskValidator *>(this->validator()))
         mask = validator->mask();
     Search &search = m_search ? *m_search : Search::shared();
-    search.hledej(*m_cursor, fieldtype.at(0).toLatin1(), m_field, QString(), mask, u" "_s, this);
+    search.hledej(*m_cursor,
+                  fieldtype.at(0).toLatin1(),
+                  m_field,
+                  QString(),
+                  mask,
+                  format.isEmpty() ? u" "_s : format,
+                  this,
+                  fieldseek,
+                  fieldalias);
     emit searched();
     if (parentWidget())
         parentWidget()->update();

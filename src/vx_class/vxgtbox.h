@@ -2,6 +2,7 @@
 // Enter or a double click pick the row through the form's vyber().
 #pragma once
 
+#include "search.h"
 #include "tbox.h"
 
 namespace platform {
@@ -9,8 +10,6 @@ class Cursor;
 }
 
 namespace vx {
-
-class Search;
 
 class VxGtBox : public TBox
 {
@@ -22,6 +21,12 @@ public:
 
     /// The searched type letter ("C", "N", "D"); another value makes the box do nothing.
     QString fieldtype = QStringLiteral("C");
+    /// The box's format code, which the search dialog's value box takes; empty: none.
+    QString format;
+    /// The positioning the search runs instead of its record-by-record walk; empty: the walk.
+    Search::Seek fieldseek;
+    /// The alias searched while it is open in the bound cursor's session; else that cursor.
+    QString fieldalias;
     /// The searched field and the cursor it is searched in.
     void bind(platform::Cursor *cursor, const QString &field);
     void setSearch(Search *search) { m_search = search; }

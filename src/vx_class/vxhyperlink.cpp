@@ -9,6 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
+QString VxHyperlink::supplierWeb()
+{
+    return u"www.tavro-win.cz"_s;
+}
+
+QString VxHyperlink::supplierMail()
+{
+    return u"podpora@tavro-win.cz"_s;
+}
+
 VxHyperlink::VxHyperlink(const QString &name, const QString &caption, QWidget *parent)
     : QLabel(caption, parent)
 {

@@ -11,7 +11,13 @@ class VxHyperlink : public QLabel
     Q_OBJECT
 
 public:
-    VxHyperlink(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    /// The supplier's web address, the default caption, and its mail address.
+    static QString supplierWeb();
+    static QString supplierMail();
+
+    explicit VxHyperlink(const QString &name,
+                         const QString &caption = supplierWeb(),
+                         QWidget *parent = nullptr);
     /// The address a click opens: "mailto:" for an e-mail address, the caption as a web
     /// address otherwise ("http://" added when it has no scheme); empty when neither.
     QUrl target() const;

@@ -4,18 +4,15 @@
 #include "vxnavig.h"
 
 #include <QStyle>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace vx {
 
 VxNavigV::VxNavigV(platform::DataSession *session, const QString &name, QWidget *parent)
-    : QWidget(parent)
+    : VxCommandGroup(name, parent)
 {
-    setObjectName(name);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QList<QAbstractButton *> buttons;
     auto add = [&](int number, const char *icon, int fallback, const char *tip) {
         auto *button = new CmdButton(u"Command%1"_s.arg(number),
                                      QString::fromLatin1(icon),
@@ -23,7 +20,7 @@ VxNavigV::VxNavigV(platform::DataSession *session, const QString &name, QWidget 
                                      QString::fromUtf8(tip),
                                      this);
         button->setFocusPolicy(Qt::ClickFocus); // no tab stops
-        layout->addWidget(button);
+        buttons << button;
         return button;
     };
     const VxNavig::Move moves[]
@@ -72,6 +69,7 @@ VxNavigV::VxNavigV(platform::DataSession *session, const QString &name, QWidget 
             &QPushButton::clicked,
             this,
             &VxNavigV::helpRequested);
+    setButtons(buttons);
 }
 
 } // namespace vx

@@ -1,7 +1,7 @@
 // The vertical navigation bar: first, previous, next, last, insert, delete, print and help.
 #pragma once
 
-#include <QWidget>
+#include "vxcommandgroup.h"
 
 namespace platform {
 class DataSession;
@@ -9,7 +9,7 @@ class DataSession;
 
 namespace vx {
 
-class VxNavigV : public QWidget
+class VxNavigV : public VxCommandGroup
 {
     Q_OBJECT
 

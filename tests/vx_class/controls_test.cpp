@@ -1,24 +1,30 @@
 // The base and input controls: captions, password keys, tick boxes, dates, paths, button pairs.
 #include <platform/scriptedmessages.h>
 #include <vx_class/anone.h>
+#include <vx_class/globals.h>
 #include <vx_class/preklad.h>
 #include <vx_class/vxcbx.h>
+#include <vx_class/vxcommandgroup.h>
 #include <vx_class/vxdatum.h>
 #include <vx_class/vxgetdir.h>
 #include <vx_class/vxheslo.h>
 #include <vx_class/vxhyperlink.h>
 #include <vx_class/vxkonec.h>
 #include <vx_class/vxpageframe.h>
+#include <vx_class/vxpreklad.h>
+#include <vx_class/vxshp.h>
 
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -284,5 +290,107 @@ TEST(VxOptionGroup, OptionsAreSetAtRunTimeAndCountFromOne)
     QTest::mouseClick(group.findChild<QRadioButton *>(u"Option3"_s), Qt::LeftButton);
     EXPECT_EQ(group.value(), 3);
 }
+
+} // namespace
+
+namespace {
+
+TEST(VxCommandGroup, TwoButtonsAtFirstAndTheValueIsTheOnePressedLast)
+{
+    vx::VxCommandGroup group(u"cmg"_s);
+    EXPECT_EQ(group.count(), 2);
+    EXPECT_EQ(group.value(), 1);
+    EXPECT_EQ(group.button(2)->objectName(), u"Command2"_s);
+    auto *first = new QPushButton(u"Stav"_s);
+    auto *second = new QPushButton(u"Pohyby"_s);
+    auto *third = new QPushButton(u"Obraty"_s);
+    group.setButtons({first, second, third});
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.findChildren<QPushButton *>().size(), 3); // the first two are gone
+    EXPECT_EQ(group.button(3), third);
+    group.show();
+    QList<int> pressed;
+    QObject::connect(&group, &vx::VxCommandGroup::clicked, [&](int number) {
+        pressed << number;
+        EXPECT_EQ(group.value(), number);
+    });
+    QTest::mouseClick(third, Qt::LeftButton);
+    QTest::mouseClick(third, Qt::LeftButton); // a push button stays pressable
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_EQ(pressed, (QList<int>{3, 3, 2}));
+    group.setValue(7); // no such button
+    EXPECT_EQ(group.value(), 2);
+
+    QStringList seen;
+    vx::Preklad([&](const QString &text) {
+        seen << text;
+        return text;
+    }).preloz(&group);
+    EXPECT_EQ(seen, (QStringList{u"Stav"_s, u"Pohyby"_s, u"Obraty"_s}));
+}
+
+TEST(VxShp, FramesItsControlsUnderATitleTheWalkerTrims)
+{
+    vx::VxShp frame(u"shpCesty"_s, u" Cesty k souborům: "_s);
+    auto *layout = new QHBoxLayout(&frame);
+    auto *label = new QLabel(u" Data "_s, &frame);
+    layout->addWidget(label);
+    vx::Preklad::preklad(&frame);
+    EXPECT_EQ(frame.title(), u"Cesty k souborům:"_s);
+    EXPECT_EQ(label->text(), u"Data"_s);
+    EXPECT_FALSE(frame.isCheckable());
+}
+
+struct LanguageCase
+{
+    const char *name;
+    std::optional<int> txjazyk;
+    bool tips; // the form still shows its tooltips
+};
+
+class VxPrekladLanguage : public ::testing::TestWithParam<LanguageCase>
+{};
+
+TEST_P(VxPrekladLanguage, TurnsTheFormsTooltipsOffOnlyForAnotherLanguage)
+{
+    const vx::Globals saved = vx::globals();
+    vx::globals().txjazyk = GetParam().txjazyk;
+    QWidget form;
+    form.setWindowTitle(u" Ceník "_s);
+    auto *layout = new QHBoxLayout(&form);
+    auto *button = new QPushButton(u" Uložit: "_s, &form);
+    button->setToolTip(u"Uloží záznam"_s);
+    layout->addWidget(button);
+    QPushButton elsewhere(u"Jinde"_s); // another window keeps its tooltips
+    elsewhere.setToolTip(u"Jiné okno"_s);
+    QStringList seen;
+    new vx::VxPreklad(&form, [&](const QString &text) {
+        seen << text;
+        return text;
+    });
+    vx::globals() = saved;
+    EXPECT_EQ(seen, (QStringList{u" Ceník "_s, u"Uložit"_s})); // the caption once, as it is
+    EXPECT_EQ(button->text(), u"Uložit:"_s);
+
+    form.show();
+    elsewhere.show();
+    const auto tipOf = [](QWidget *widget) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &help);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        return shown;
+    };
+    EXPECT_EQ(tipOf(button), GetParam().tips ? u"Uloží záznam"_s : QString());
+    EXPECT_EQ(tipOf(&elsewhere), u"Jiné okno"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         VxPrekladLanguage,
+                         ::testing::Values(LanguageCase{"no_switch", std::nullopt, true},
+                                           LanguageCase{"czech", 0, true},
+                                           LanguageCase{"english", 2, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,11 +1,16 @@
-// Find by value: the three directions, the match rules, the offered value and the dialog.
+// Find by value: the three directions, the match rules, the offered value, the dialog and the
+// search box's settings.
 #include "support/tablefixture.h"
 #include "support/typing.h"
 
+#include <platform/datasession.h>
 #include <vx_class/fmhledej.h>
+#include <vx_class/maskvalidator.h>
 #include <vx_class/search.h>
+#include <vx_class/vxgtbox.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -313,5 +318,148 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                            DialogCase{"backwards", "nahoru", 5, 3},
                                            DialogCase{"close", "konec", 5, 5}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The search box on a form: what its right click hands to the search.
+class SearchBoxTest : public SearchTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        auto other = m_session->use(u"ZBOZI2"_s, u"ZKZBOZI"_s, platform::OpenMode::Again);
+        ASSERT_TRUE(other);
+        m_other = *other;
+        ASSERT_TRUE(m_other->setOrder(u"KOD"_s));
+        m_other->first();
+        m_box.bind(m_goods, u"nazev"_s);
+        m_box.setSearch(&m_search);
+    }
+    void rightClick()
+    {
+        QContextMenuEvent click(
+            QContextMenuEvent::Mouse, QPoint(2, 2), m_box.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&m_box, &click);
+    }
+    int rowOf(const platform::Cursor &cursor) const
+    {
+        for (std::size_t i = 0; i < m_ids.size(); ++i)
+            if (m_ids[i] == cursor.recno())
+                return int(i) + 1;
+        return 0;
+    }
+
+    vx::VxGtBox m_box{u"txtNazev"_s};
+    platform::Cursor *m_other = nullptr;
+};
+
+struct AliasCase
+{
+    const char *name;
+    const char *fieldalias;
+    bool searchesOther; // the other alias moves, the bound cursor stays; else the reverse
+};
+
+class SearchBoxAlias : public SearchBoxTest, public ::testing::WithParamInterface<AliasCase>
+{};
+
+TEST_P(SearchBoxAlias, SearchesTheAliasOnlyWhileItIsOpen)
+{
+    m_box.fieldalias = QString::fromLatin1(GetParam().fieldalias);
+    m_search.setScript([](const QString &) { return std::pair{A::FromTop, u"hruška"_s}; });
+    rightClick();
+    EXPECT_EQ(rowOf(*m_goods), GetParam().searchesOther ? 1 : 5);
+    EXPECT_EQ(rowOf(*m_other), GetParam().searchesOther ? 5 : 1);
+    EXPECT_TRUE(m_search.nasel());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SearchBoxAlias,
+                         ::testing::Values(AliasCase{"none", "", false},
+                                           AliasCase{"open", "ZBOZI2", true},
+                                           AliasCase{"any_case_and_blanks", " zbozi2 ", true},
+                                           AliasCase{"not_open", "NENIOTEVRENA", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SearchBoxTest, SeekReplacesTheWalkWithTheNearestKey)
+{
+    m_box.fieldalias = u"ZBOZI2"_s;
+    std::vector<platform::SeekMode> modes;
+    platform::Cursor *sought = nullptr;
+    m_box.fieldseek = [&](platform::Cursor &cursor, const QString &value, platform::SeekMode mode) {
+        sought = &cursor;
+        modes.push_back(mode);
+        ASSERT_TRUE(cursor.seek({value}, mode));
+    };
+    // No code is "K35": the nearest following key is K4. The walk would find nothing here.
+    m_search.setScript([](const QString &) { return std::pair{A::Next, u"K35"_s}; });
+    rightClick();
+    EXPECT_EQ(sought, m_other);
+    EXPECT_EQ(modes, std::vector{platform::SeekMode::Near});
+    EXPECT_EQ(rowOf(*m_other), 4);
+    EXPECT_EQ(rowOf(*m_goods), 1);
+    EXPECT_TRUE(m_search.nasel());
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+
+    // Closing the dialog runs no seek.
+    m_search.setScript([](const QString &) { return std::pair{A::Close, u"K1"_s}; });
+    rightClick();
+    EXPECT_EQ(modes.size(), 1u);
+}
+
+struct FormatCase
+{
+    const char *name;
+    const char *format;
+    const char *shown; // the typed "čaj" as the dialog's box holds it
+};
+
+class SearchBoxFormat : public SearchBoxTest, public ::testing::WithParamInterface<FormatCase>
+{};
+
+TEST_P(SearchBoxFormat, DialogTakesTheBoxsMaskAndFormat)
+{
+    m_box.format = QString::fromLatin1(GetParam().format);
+    m_box.setValidator(new vx::MaskValidator(u"XXXXXXXXXX"_s, &m_box));
+    QString mask;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<vx::FmHledej *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *box = dialog->findChild<QLineEdit *>(u"hl_hodn"_s);
+        if (auto *validator = qobject_cast<const vx::MaskValidator *>(box->validator()))
+            mask = validator->mask();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeText(box, u"čaj"_s);
+        shown = box->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"konec"_s), Qt::LeftButton);
+    });
+    rightClick();
+    EXPECT_EQ(mask, u"XXXXXXXXXX"_s);
+    EXPECT_EQ(shown, QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(rowOf(*m_goods), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SearchBoxFormat,
+                         ::testing::Values(FormatCase{"none", "", "čaj"},
+                                           FormatCase{"upper_case", "!", "ČAJ"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SearchBoxTest, BoxWithoutATextTypeOrAFieldDoesNothing)
+{
+    int asked = 0;
+    m_search.setScript([&](const QString &) {
+        ++asked;
+        return std::pair{A::FromTop, u"hruška"_s};
+    });
+    m_box.fieldtype = u"CN"_s;
+    rightClick();
+    m_box.fieldtype = u"C"_s;
+    m_box.bind(m_goods, QString());
+    rightClick();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rowOf(*m_goods), 1);
+}
 
 } // namespace

@@ -104,6 +104,37 @@ TEST_F(GridTest, RowsFollowTheCursorBothWays)
     EXPECT_EQ(m_grid->currentIndex().row(), 1);
 }
 
+TEST_F(GridTest, ColumnSearchGoesToItsAliasAndSeek)
+{
+    auto other = m_session->use(u"ZBOZI2"_s, u"ZKZBOZI"_s, platform::OpenMode::Again);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE((*other)->setOrder(u"KOD"_s));
+    (*other)->first();
+    std::vector<GridColumn> columns = {column(u"Kód"_s, u"kod"_s), column(u"Název"_s, u"nazev"_s)};
+    for (GridColumn &entry : columns) {
+        entry.cell = GridColumn::Cell::SearchBox;
+        entry.fieldalias = u"ZBOZI2"_s;
+    }
+    columns[0].fieldseek
+        = [](platform::Cursor &cursor, const QString &value, platform::SeekMode mode) {
+              ASSERT_TRUE(cursor.seek({value}, mode));
+          };
+    m_grid->setSource(m_goods, columns);
+    const auto rightClick = [this](int column, const QString &typed) {
+        m_search.setScript([typed](const QString &) {
+            return std::pair{vx::Search::Action::FromTop, typed};
+        });
+        const QPoint at = m_grid->visualRect(m_grid->model()->index(0, column)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, m_grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_grid->viewport(), &click);
+    };
+    rightClick(1, u"ČAJ"_s); // walked in the alias
+    EXPECT_EQ((*other)->recno(), m_ids[2]);
+    rightClick(0, u"K15"_s); // the seek's nearest key
+    EXPECT_EQ((*other)->recno(), m_ids[1]);
+    EXPECT_EQ(m_goods->recno(), m_ids[0]); // the grid's own cursor stayed
+}
+
 TEST_F(GridTest, EnterOnAPickCellCallsVyberOnceAndMovesOn)
 {
     m_grid->setFocus();
