@@ -205,6 +205,13 @@ bool Doklad::novy(int smer)
     Query settings
         = m_session.query(u"SELECT obdobi, id_typp, id_typv, id_meny, id_ask, id_str FROM NAST"_s);
     auto found = RowReader::first(settings);
+    if (m_session.isOpen(u"NAST"_s) && !found.ok() && found.error().code == ErrorCode::Locked) {
+        platform::messages().box(u"Třída DOKLAD.NOVY(): nastavení v tabulce NAST.DBF právě "
+                                 u"zapisuje jiný uživatel. Opakujte akci za chvíli."_s,
+                                 BoxStop,
+                                 QString::fromUtf16(WarningTitle));
+        return false;
+    }
     if (!m_session.isOpen(u"NAST"_s) || !found.ok() || !found.value()) {
         missingTable(u"DOKLAD.NOVY"_s, u"NAST"_s);
         return false;

@@ -8,13 +8,16 @@
 #include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <platform/query.h>
+#include <platform/schemastatement.h>
 #include <platform/tabledef.h>
+#include <platform/transaction.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -192,12 +195,13 @@ Oprstru::Outcome Oprstru::run()
         stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
         return Outcome::Failed;
     }
-    auto opened = platform::Connection::open(fresh, false);
+    auto opened = platform::DataSession::open(newFolder);
     if (!opened) {
         stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
         return Outcome::Failed;
     }
-    platform::Connection &db = *opened.value();
+    platform::DataSession &session = *opened.value();
+    platform::Connection &db = session.connection();
     if (!db.attach(old, u"old"_s, false)) {
         stop(u"Nepodařilo se otevřít původní databázi '"_s + live.toUpper() + u"' !"_s);
         return Outcome::Failed;
@@ -213,12 +217,14 @@ Oprstru::Outcome Oprstru::run()
         }
     }
 
-    if (!db.execScript(u"BEGIN IMMEDIATE"_s)) {
+    // Ends before the session does.
+    std::optional<platform::Transaction> carry(std::in_place, session);
+    if (!carry->isActive()) {
         stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
         return Outcome::Failed;
     }
     const auto fail = [&](const QString &text) {
-        (void)db.execScript(u"ROLLBACK"_s);
+        carry->rollback();
         stop(text);
         return Outcome::Failed;
     };
@@ -238,7 +244,13 @@ Oprstru::Outcome Oprstru::run()
                 return query.exec({oldTable}) && query.next().value() ? query.value(0).toString()
                                                                       : QString();
             }();
-            if (sql.isEmpty() || !db.execScript(sql)
+            // The old file's own text: it runs only as the one CREATE TABLE it claims to be.
+            const auto created = platform::SchemaStatement::run(
+                db, sql, platform::SchemaStatement::Kind::Table, oldTable);
+            if (!created && created.error().code == platform::ErrorCode::Invalid)
+                return fail(u"Tabulku '"_s + oldTable + u"' z původní databáze nelze převzít: "_s
+                            + created.error().text);
+            if (!created
                 || !db.exec(u"INSERT INTO main."_s + quoted(oldTable) + u" SELECT * FROM old."_s
                             + quoted(oldTable)))
                 return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
@@ -255,7 +267,12 @@ Oprstru::Outcome Oprstru::run()
                 }
             }
             for (const QString &index : indexes) {
-                if (!db.execScript(index))
+                const auto made = platform::SchemaStatement::run(
+                    db, index, platform::SchemaStatement::Kind::Index, oldTable);
+                if (!made && made.error().code == platform::ErrorCode::Invalid)
+                    return fail(u"Index tabulky '"_s + oldTable
+                                + u"' z původní databáze nelze převzít: "_s + made.error().text);
+                if (!made)
                     return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
                                 + u"' !"_s);
             }
@@ -280,8 +297,11 @@ Oprstru::Outcome Oprstru::run()
                 for (const Column &ours : newColumns)
                     known = known || sameName(ours.name, column.name);
                 if (!known) {
-                    if (!db.execScript(u"ALTER TABLE main."_s + quoted(target) + u" ADD COLUMN "_s
-                                       + quoted(column.name) + u' ' + column.type))
+                    // The stored type is the old file's text: quoted, so that it stays a name.
+                    if (!db.exec(
+                            u"ALTER TABLE main."_s + quoted(target) + u" ADD COLUMN "_s
+                            + quoted(column.name)
+                            + (column.type.isEmpty() ? QString() : u' ' + quoted(column.type))))
                         return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath
                                     + u"' !"_s);
                     newColumns.append(column);
@@ -322,8 +342,9 @@ Oprstru::Outcome Oprstru::run()
             != scalar(db, u"SELECT count(*) FROM old."_s + quoted(oldTable)))
             return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath + u"' !"_s);
     }
-    if (!db.execScript(u"COMMIT"_s))
+    if (!carry->commit())
         return fail(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
+    carry.reset();
     (void)db.detach(u"old"_s);
     opened.value().reset();
     messages.clearWait();

@@ -35,7 +35,8 @@ public:
     /// this program does not define (other programs' memos) are carried over with their
     /// values. Tables of the old container unknown to the definition are carried over as they
     /// are. ver_stru is stamped only when the replacement happened. Refused while another
-    /// session or workstation is on the data folder.
+    /// session or workstation is on the data folder. A stored definition that is more than one
+    /// CREATE of its table, or of an index on it, is refused (platform::SchemaStatement).
     Outcome run();
 
     /// The backup folder's name for `day` among the existing folders of the working folder:

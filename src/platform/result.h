@@ -27,6 +27,10 @@ struct Error
     int native = 0; // engine or OS error number, 0 when none
 };
 
+/// Throws StorageError carrying `error`: reading the value of a failed result is a fault, and the
+/// error handler shows it with its own text and number.
+[[noreturn]] void throwResultError(const Error &error);
+
 template<typename T = void>
 class [[nodiscard]] Result
 {
@@ -40,14 +44,32 @@ public:
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
-    const T &value() const & { return std::get<0>(m_state); }
-    T &value() & { return std::get<0>(m_state); }
-    T &&value() && { return std::get<0>(std::move(m_state)); }
+    const T &value() const &
+    {
+        requireValue();
+        return std::get<0>(m_state);
+    }
+    T &value() &
+    {
+        requireValue();
+        return std::get<0>(m_state);
+    }
+    T &&value() &&
+    {
+        requireValue();
+        return std::get<0>(std::move(m_state));
+    }
     const T &operator*() const & { return value(); }
     const T *operator->() const { return &value(); }
     const Error &error() const { return std::get<1>(m_state); }
 
 private:
+    void requireValue() const
+    {
+        if (const Error *failed = std::get_if<1>(&m_state))
+            throwResultError(*failed);
+    }
+
     std::variant<T, Error> m_state;
 };
 

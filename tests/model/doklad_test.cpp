@@ -8,11 +8,17 @@
 #include <platform/cursor.h>
 #include <platform/query.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -660,6 +666,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NewCase{"date_after_the_period", 1, 201102, 2011, 3, 15, 2011, 2, 28, 1},
                       NewCase{"date_in_the_period", 1, 201102, 2011, 2, 10, 2011, 2, 10, 1},
                       NewCase{"issue_kind_from_settings", 2, 201011, 2010, 11, 3, 2010, 11, 3, 13}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The settings cannot be read: a writer holding the container, or the table not open.
+struct SettingsCase
+{
+    const char *name;
+    bool busy; // else NAST is closed
+    const char *message;
+};
+
+class NewDocumentWithoutSettings : public ::testing::TestWithParam<SettingsCase>
+{};
+
+TEST_P(NewDocumentWithoutSettings, IsRefusedWithItsReason)
+{
+    const SettingsCase &c = GetParam();
+    StockDb db;
+    db.enter(1, 5, 1, 0, {{10, "1", "1"}});
+    const platform::Record header = db.doklad().header();
+    const QString lines = db.linesImage();
+    sqlite3 *writer = nullptr;
+    if (c.busy) {
+        // A rollback journal, so that another connection's write transaction keeps readers out.
+        db.exec(u"PRAGMA journal_mode = DELETE"_s);
+        const QByteArray path = QFile::encodeName(QDir(db.folder()).filePath(u"DTAVRO.sqlite"_s));
+        ASSERT_EQ(sqlite3_open_v2(path.constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        db.session().close(u"NAST"_s);
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(writer, sqlite3_close_v2);
+    EXPECT_FALSE(db.doklad().novy(1));
+    ASSERT_FALSE(db.messages().shown().isEmpty());
+    EXPECT_EQ(db.messages().last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(db.messages().last().type, 16);
+    EXPECT_TRUE(db.doklad().header().sameValues(header));
+    EXPECT_EQ(db.linesImage(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    NewDocumentWithoutSettings,
+    ::testing::Values(SettingsCase{"written_by_another_user",
+                                   true,
+                                   "Třída DOKLAD.NOVY(): nastavení v tabulce NAST.DBF právě "
+                                   "zapisuje jiný uživatel. Opakujte akci za chvíli."},
+                      SettingsCase{"table_not_open",
+                                   false,
+                                   "Třída DOKLAD.NOVY(): není otevřena tabulka NAST.DBF."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Balance, ReadsQuantityValueAndAveragePrice)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -156,6 +159,102 @@ TEST_F(Oprstru, IsRefusedWhileAnotherSessionHasATableOpen)
     EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
     EXPECT_TRUE(m_messages.boxTexts().last().endsWith(u"OPRAVA STRUKTUR NEBYLA PROVEDENA !"_s));
     EXPECT_EQ(value(*other, u"SELECT ver_stru FROM NAST"_s).toInt(), 1);
+}
+
+// The schema of the old container is text of a file the program did not write: a data
+// folder restored from an archive may hold a definition with a second statement after it.
+struct CraftedCase
+{
+    const char *name;
+    const char *object; // the sqlite_master row given another text
+    const char *sql;
+    const char *message;
+    friend void PrintTo(const CraftedCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class CraftedSchema : public Oprstru, public ::testing::WithParamInterface<CraftedCase>
+{
+protected:
+    // The stored schema, the version and the rows of the live container.
+    QString image()
+    {
+        auto session = open();
+        return value(*session,
+                     u"SELECT group_concat(name || ': ' || sql, ' | ') FROM (SELECT name, sql "
+                     "FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name)"_s)
+                   .toString()
+               + u" ver_stru="_s + value(*session, u"SELECT ver_stru FROM NAST"_s).toString()
+               + u" CENIK="_s + value(*session, u"SELECT count(*) FROM CENIK"_s).toString();
+    }
+};
+
+TEST_P(CraftedSchema, IsRefusedAndNothingOfItRuns)
+{
+    const CraftedCase &c = GetParam();
+    {
+        auto session = open();
+        exec(*session, u"PRAGMA writable_schema = ON"_s);
+        exec(*session,
+             u"UPDATE sqlite_master SET sql = ? WHERE name = ?"_s,
+             {QString::fromUtf8(c.sql), QString::fromUtf8(c.object)});
+    }
+    const QString before = image();
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
+    EXPECT_EQ(m_messages.boxTexts().last(),
+              QString::fromUtf8(c.message) + u"\n\nOPRAVA STRUKTUR NEBYLA PROVEDENA !"_s);
+    EXPECT_EQ(image(), before);
+    // The statement after the definition ran nowhere: not in the live data, the backup copy
+    // or the new container.
+    for (const QString &folder : {data(),
+                                  QDir(m_work.path()).filePath(u"Z101115"_s),
+                                  QDir(m_work.path()).filePath(u"os_new"_s)}) {
+        auto session = platform::DataSession::open(folder);
+        ASSERT_TRUE(session.ok()) << folder.toStdString();
+        EXPECT_EQ(
+            value(*session.value(), u"SELECT count(*) FROM sqlite_master WHERE name = 'VETRELEC'"_s)
+                .toInt(),
+            0)
+            << folder.toStdString();
+        const int rows = folder.endsWith(u"os_new"_s) ? 0 : 120;
+        EXPECT_EQ(value(*session.value(), u"SELECT count(*) FROM CENIK"_s).toInt(), rows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    CraftedSchema,
+    ::testing::Values(
+        CraftedCase{"second_statement_after_a_table",
+                    "CIZI",
+                    "CREATE TABLE CIZI(id INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT); "
+                    "CREATE TABLE VETRELEC(b)",
+                    "Tabulku 'CIZI' z původní databáze nelze převzít: uložená definice "
+                    "obsahuje za příkazem další text."},
+        CraftedCase{"second_statement_after_an_index",
+                    "CIZI_t",
+                    "CREATE INDEX CIZI_t ON CIZI(t); DROP TABLE CENIK",
+                    "Index tabulky 'CIZI' z původní databáze nelze převzít: uložená definice "
+                    "obsahuje za příkazem další text."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A column type of another program's column is text of the old file too: it stays a type.
+TEST_F(Oprstru, AColumnTypeOfTheUsersTableStaysAType)
+{
+    {
+        auto session = open();
+        exec(*session, u"ALTER TABLE UZIVATEL ADD COLUMN cizi_typ 'TEXT; DROP TABLE CIZI; --'"_s);
+        exec(*session, u"UPDATE UZIVATEL SET cizi_typ = 'ano' WHERE jm_cislo = 7"_s);
+    }
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Replaced);
+    auto session = open();
+    EXPECT_EQ(value(*session, u"SELECT t FROM CIZI WHERE id = 120"_s), QVariant(u"a"_s));
+    EXPECT_EQ(value(*session, u"SELECT cizi_typ FROM UZIVATEL WHERE jm_cislo = 7"_s),
+              QVariant(u"ano"_s));
+    EXPECT_EQ(value(*session,
+                    u"SELECT type FROM pragma_table_info('UZIVATEL') WHERE name = 'cizi_typ'"_s),
+              QVariant(u"TEXT; DROP TABLE CIZI; --"_s));
 }
 
 TEST_F(Oprstru, BackupFolderNamesOfOneDay)

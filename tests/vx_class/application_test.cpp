@@ -97,6 +97,23 @@ TEST_F(Handler, StorageErrorsKeepTheEngineNumber)
     EXPECT_TRUE(logBytes().contains("Chyba:   10 - disk I/O error PROGRAM: QObject.cmdUlozit"));
 }
 
+// Reading the value of a failed result is such an error, with the failure's text and number.
+TEST_F(Handler, AValueOfAFailedResultShowsTheFailure)
+{
+    m_messages.answer(ScriptedMessages::Continue);
+    failingHandler([] {
+        const platform::Result<int> count(
+            platform::makeError(platform::ErrorCode::Locked, u"databáze je zamčena"_s, 5));
+        (void)count.value();
+    });
+    EXPECT_FALSE(m_session->inTransaction());
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.last().report.code, u"5"_s);
+    EXPECT_TRUE(logBytes().contains("Chyba:    5 - databáze je zamčena PROGRAM: QObject.cmdUlozit"))
+        << logBytes().toStdString();
+}
+
 // An error in an event handled while the error dialog is up is logged, not shown again.
 class NestingMessages : public ScriptedMessages
 {
