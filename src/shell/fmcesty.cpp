@@ -8,6 +8,7 @@
 #include <vx_class/vxproc.h>
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +28,8 @@ FMCESTY::FMCESTY(QWidget *parent)
                        | Qt::WindowContextHelpButtonHint));
     const vx::VxProc *vx = vx::VxProc::instance();
     setWindowTitle(vx && !vx->FMText.isEmpty() ? vx->FMText : u"TAVRO-win"_s);
+    if (vx && !vx->FMIkona.isEmpty())
+        setWindowIcon(QIcon(vx->FMIkona));
 
     auto *label = new QLabel(u"Nastavení cest k souborům programu"_s, this);
     label->setObjectName(u"Label1"_s);
