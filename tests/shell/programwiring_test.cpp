@@ -44,8 +44,8 @@ struct Seen
     std::optional<bool> handlerInstalled;
 };
 
-// Runs `inspect` on the next modal window to open, then closes it (bounded in turns).
-void onNextModal(std::function<void(QWidget *)> inspect)
+// Runs `inspect` on the print dialog once it is the modal window, then closes it (bounded).
+void onPrintDialog(std::function<void(QWidget *)> inspect)
 {
     auto poll = std::make_shared<std::function<void(int)>>();
     *poll = [inspect, poll](int left) {
@@ -87,7 +87,7 @@ private:
     {
         QWidget *toolbar = shell::Startup::instance()->manager()->tool();
         m_seen.toolbarBefore = toolbar->isEnabled();
-        onNextModal([this, toolbar](QWidget *dialog) {
+        onPrintDialog([this, toolbar](QWidget *dialog) {
             m_seen.dialog = dialog->objectName();
             m_seen.toolbarWhilePrinting = toolbar->isEnabled();
         });
