@@ -2,19 +2,16 @@
 
 #include "shellglobals.h"
 
-#include <platform/messages.h>
 #include <vx_class/globals.h>
+#include <vx_class/tbox.h>
+#include <vx_class/vxgetdir.h>
 #include <vx_class/vxproc.h>
 
-#include <QDir>
-#include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,34 +28,37 @@ FMCESTY::FMCESTY(QWidget *parent)
                        | Qt::WindowContextHelpButtonHint));
     const vx::VxProc *vx = vx::VxProc::instance();
     setWindowTitle(vx && !vx->FMText.isEmpty() ? vx->FMText : u"TAVRO-win"_s);
+    if (vx && !vx->FMIkona.isEmpty())
+        setWindowIcon(QIcon(vx->FMIkona));
 
     auto *label = new QLabel(u"Nastavení cest k souborům programu"_s, this);
     label->setObjectName(u"Label1"_s);
-    auto *grid = new QGridLayout;
-    const auto row
-        = [&](int at, const QString &name, const QString &caption, QString value, bool help) {
-              auto *box = new QLineEdit(value, this);
-              box->setObjectName(name);
-              box->setMinimumWidth(320);
-              auto *pick = new QToolButton(this);
-              pick->setObjectName(name + u"_vyber"_s);
-              pick->setText(u"..."_s);
-              connect(
-                  pick, &QToolButton::clicked, this, [this, box, help] { pickFolder(box, help); });
-              grid->addWidget(new QLabel(caption, this), at, 0);
-              grid->addWidget(box, at, 1);
-              grid->addWidget(pick, at, 2);
-              return box;
+    auto *pickers = new QVBoxLayout;
+    // Each picker's box carries the name of its global, the picker itself the form's name.
+    const auto picker
+        = [&](int number, const QString &name, const QString &caption, const QString &value) {
+              auto *getdir = new vx::VxGetDir(u"Vx_getdir"_s + QString::number(number), this);
+              getdir->label()->setText(caption);
+              getdir->label()->setMinimumWidth(80);
+              getdir->box()->setObjectName(name);
+              getdir->box()->setMinimumWidth(320);
+              getdir->setValue(value);
+              pickers->addWidget(getdir);
+              return getdir;
           };
-    m_data = row(0, u"ccfcis"_s, u"Data:"_s, vx::globals().ccfcis, false);
-    m_zal = row(1, u"ccfzal"_s, u"Zálohy:"_s, shellGlobals().ccfzal, false);
-    m_hlp = row(2, u"ccfhlp"_s, u"Nápověda:"_s, vx::globals().ccfhlp, true);
-    m_hlp->setReadOnly(true); // the help file is taken only through its folder
-    connect(m_data, &QLineEdit::textEdited, this, [](const QString &text) {
+    m_data = picker(1, u"ccfcis"_s, u"Data:"_s, vx::globals().ccfcis);
+    m_zal = picker(2, u"ccfzal"_s, u"Zálohy:"_s, shellGlobals().ccfzal);
+    m_hlp = picker(3, u"ccfhlp"_s, u"Nápověda:"_s, vx::globals().ccfhlp);
+    m_hlp->vxSoubor = u"TAVRO9.CHM"_s;
+    connect(m_data->box(), &QLineEdit::textChanged, this, [](const QString &text) {
         vx::globals().setDataFolder(text);
     });
-    connect(m_zal, &QLineEdit::textEdited, this, [](const QString &text) {
+    connect(m_zal->box(), &QLineEdit::textChanged, this, [](const QString &text) {
         shellGlobals().ccfzal = text;
+    });
+    // The help file is taken only once its folder was found to hold it.
+    connect(m_hlp, &vx::VxGetDir::pathAccepted, this, [](const QString &path) {
+        vx::globals().ccfhlp = path;
     });
 
     auto *ano = new QPushButton(u" ano"_s, this);
@@ -67,6 +67,9 @@ FMCESTY::FMCESTY(QWidget *parent)
     auto *ne = new QPushButton(u" ne"_s, this);
     ne->setObjectName(u"ne"_s);
     ne->setToolTip(u"Nesouhlas s volbou"_s);
+    // Enter in a path box leaves the box; it presses a button only when that has the focus.
+    ano->setAutoDefault(false);
+    ne->setAutoDefault(false);
     connect(ano, &QPushButton::clicked, this, [this] {
         shellGlobals().volba = 1;
         accept();
@@ -81,7 +84,7 @@ FMCESTY::FMCESTY(QWidget *parent)
     buttons->addWidget(ne);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addLayout(grid);
+    layout->addLayout(pickers);
     layout->addLayout(buttons);
 }
 
@@ -93,40 +96,6 @@ void FMCESTY::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool FMCESTY::setHelpFolder(const QString &folder)
-{
-    QString path = folder;
-    path.replace(u'\\', u'/');
-    const QDir dir(QDir(vx::globals().workFolder).absoluteFilePath(path));
-    const QStringList found = dir.entryList({u"TAVRO9.CHM"_s}, QDir::Files);
-    if (found.isEmpty()) {
-        platform::messages().box(
-            u"Soubor se na zadané cestě nenachází."_s, platform::Box::Stop, u"Cesta"_s);
-        return false;
-    }
-    QString value = folder;
-    if (!value.endsWith(u'/') && !value.endsWith(u'\\'))
-        value += u'/';
-    vx::globals().ccfhlp = value + u"TAVRO9.CHM"_s;
-    m_hlp->setText(vx::globals().ccfhlp);
-    return true;
-}
-
-void FMCESTY::pickFolder(QLineEdit *box, bool help)
-{
-    const QString chosen
-        = QFileDialog::getExistingDirectory(this, u"Zvolte adresář"_s, vx::globals().workFolder);
-    if (chosen.isEmpty())
-        return;
-    const QString relative = QDir(vx::globals().workFolder).relativeFilePath(chosen) + u'/';
-    if (help) {
-        setHelpFolder(relative);
-        return;
-    }
-    box->setText(relative);
-    emit box->textEdited(relative);
 }
 
 } // namespace shell

@@ -139,6 +139,7 @@ void FMZALOHA_UNZIP::obnovit()
     vx::zip_zaloha zaloha;
     zaloha.cesta_data = m_cestaData;
     zaloha.nazev_souboru = path;
+    zaloha.progressParent = this;
     if (!zaloha.obnov_ze_zalohy())
         messages.box(u"Chyba při obnovení ze zálohy - data nebyla obnovena !"_s,
                      platform::Box::Stop,

@@ -152,6 +152,7 @@ void FMZALOHA_ZIP::vytvorit()
     zaloha.cesta_data = m_cestaData;
     zaloha.nazev_souboru = path;
     zaloha.pocet_typu = 0;
+    zaloha.progressParent = this;
     for (const QString &mask : BackupFolder::masks())
         zaloha.pridej_typ(mask);
     if (zaloha.vytvor_zalohu())

@@ -166,6 +166,23 @@ QStringList FrmAdmin::titles() const
     return list;
 }
 
+std::vector<vx::VxProc::ScreenEntry> FrmAdmin::screens() const
+{
+    std::vector<vx::VxProc::ScreenEntry> list;
+    vx::VxProc *service = vx::VxProc::instance();
+    const QString shown = m_tool ? m_tool->combo1()->currentText().trimmed() : QString();
+    for (const auto &form : m_forms) {
+        if (!form)
+            continue;
+        const bool active
+            = !shown.isEmpty()
+              && form->windowTitle().trimmed().compare(shown, Qt::CaseInsensitive) == 0;
+        list.push_back(
+            {service ? numberOf(*service, &form->session()) : 0, form->objectName(), active});
+    }
+    return list;
+}
+
 void FrmAdmin::login(vx::FrmParent *form, const QString &title)
 {
     m_forms.emplace_back(form);

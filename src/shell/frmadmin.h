@@ -5,6 +5,7 @@
 #include "tlbhlavni.h"
 
 #include <vx_class/formmanager.h>
+#include <vx_class/vxproc.h>
 
 #include <QObject>
 #include <QPointer>
@@ -60,6 +61,9 @@ public:
     QMainWindow &mainWindow() const { return m_mainWindow; }
     /// Shows the window at `place`, restoring it when minimised; nothing for a bad place.
     void showForm(int place);
+    /// The registered windows for the error log's detail: each one's session number under the
+    /// service object, its name, and whether its title is the one the window list shows.
+    std::vector<vx::VxProc::ScreenEntry> screens() const;
     /// The session the service object was last pointed at (nullptr: the default session).
     platform::DataSession *serviceSession() const { return m_serviceSession; }
 

@@ -12,7 +12,6 @@ struct ShellGlobals
     QString ckod_imask = QStringLiteral("9999"); // input mask of item codes
     QString dotaz1 = QStringLiteral(" ");        // "A" when the basic menu form starts the program
     int volba = 1;                               // the paths dialog: 1 save, 2 do not
-    bool errorHandlerOff = false;                // tavrow.pjx found: the run time's own dialog
 };
 
 ShellGlobals &shellGlobals();

@@ -20,6 +20,7 @@
 #include <platform/datasession.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
+#include <vx_class/application.h>
 #include <vx_class/errorlog.h>
 #include <vx_class/fm_prostrw.h>
 #include <vx_class/fm_prvnispravce.h>
@@ -28,6 +29,7 @@
 #include <vx_class/login.h>
 #include <vx_class/parametrs.h>
 #include <vx_class/security.h>
+#include <vx_class/vxhelp.h>
 #include <vx_class/vxproc.h>
 #include <vx_class/workstation.h>
 
@@ -166,6 +168,9 @@ bool Startup::preparePaths()
     }
     g.ddatum = platform::Date::today();
     g.setDataFolder(g.ccfcis.trimmed());
+    // An existing help file is what F1 and the help buttons open, in the desktop's viewer.
+    if (const QString help = helpFile(); !help.isEmpty())
+        vx::VxHelp::opener() = [help] { QProcess::startDetached(u"xdg-open"_s, {help}); };
     g.cappicon = m_vx->FMIkona;
     g.uz_datum = platform::Date::today();
     g.uz_jmeno = QString(10, u' ');
@@ -284,6 +289,9 @@ void Startup::openApplication()
             registry->open(name, caption.isEmpty() ? QVariant() : QVariant(caption), id, direction);
         });
     m_manager->setToolbarEnabled(true);
+    m_vx->frm_app = m_manager.get();
+    FrmAdmin *manager = m_manager.get();
+    m_vx->setScreenLister([manager] { return manager->screens(); });
 
     m_menu = std::make_unique<MenuActions>();
     m_menu->open = [registry](const QString &name) { registry->open(name); };
@@ -299,14 +307,14 @@ void Startup::openApplication()
     m_vx->datses = 1;
     m_parametrs->restoreFromMemo();
 
-    shellGlobals().errorHandlerOff = switchFile(u"tavrow.pjx"_s);
+    vx::Application::setErrorHandlerInstalled(!switchFile(u"tavrow.pjx"_s));
     m_vx->xx_vyvoj_pr = false;
 
-    // F1 opens the help file in the desktop's viewer, when there is one (no shell involved).
-    if (const QString help = helpFile(); !help.isEmpty()) {
+    if (vx::VxHelp::opener()) {
         auto *f1 = new QShortcut(QKeySequence::HelpContents, m_mainWindow.get());
-        QObject::connect(f1, &QShortcut::activated, m_mainWindow.get(), [help] {
-            QProcess::startDetached(u"xdg-open"_s, {help});
+        QObject::connect(f1, &QShortcut::activated, m_mainWindow.get(), [] {
+            if (vx::VxHelp::opener())
+                vx::VxHelp::opener()();
         });
     }
 
@@ -371,6 +379,12 @@ int Startup::shutdown()
 void Startup::releaseAll()
 {
     m_background = nullptr;
+    if (m_vx) {
+        m_vx->frm_app = nullptr;
+        m_vx->setScreenLister({});
+    }
+    vx::VxHelp::opener() = {};
+    vx::Application::setErrorHandlerInstalled(true);
     m_registry.reset();
     m_manager.reset();
     m_mainWindow.reset();

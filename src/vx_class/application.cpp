@@ -38,8 +38,26 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return deliver(receiver, [&] { return QApplication::notify(receiver, event); });
 }
 
+static bool &handlerInstalled()
+{
+    static bool installed = true;
+    return installed;
+}
+
+void Application::setErrorHandlerInstalled(bool installed)
+{
+    handlerInstalled() = installed;
+}
+
+bool Application::errorHandlerInstalled()
+{
+    return handlerInstalled();
+}
+
 bool Application::deliver(QObject *receiver, const std::function<bool()> &dispatch)
 {
+    if (!handlerInstalled())
+        return dispatch();
     try {
         return dispatch();
     } catch (const ProgramEnd &) {

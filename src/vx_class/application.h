@@ -32,6 +32,12 @@ public:
     /// a box of type 16. Never throws anything but ProgramEnd.
     static void handle(std::exception_ptr error, QObject *receiver);
 
+    /// Whether the handler is in force (it is from the start). Start-up takes it off when the
+    /// development switch file is found: errors then go on to Qt's own handling, so that a
+    /// developer meets them where they happen. deliver() then lets them through.
+    static void setErrorHandlerInstalled(bool installed);
+    static bool errorHandlerInstalled();
+
 private:
     std::unique_ptr<platform::QtMessages> m_messages;
 };

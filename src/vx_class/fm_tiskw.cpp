@@ -1,6 +1,7 @@
 #include "fm_tiskw.h"
 
 #include "cmdbutton.h"
+#include "formmanager.h"
 #include "layouteditor.h"
 #include "printerbackend.h"
 #include "reportpreview.h"
@@ -196,9 +197,10 @@ FM_TISKW::FM_TISKW(PrintService &service,
     connect(m_edit, &QPushButton::clicked, this, [this] { editace(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (QWidget *toolbar = printHost().toolbar) {
-        tool_enabled = toolbar->isEnabled();
-        toolbar->setEnabled(false);
+    // The main toolbar is out of use while the dialog is open.
+    if (FormManager *manager = m_service.vx().frm_app; manager && manager->hasToolbar()) {
+        tool_enabled = manager->toolbarEnabled();
+        manager->setToolbarEnabled(false);
     }
     if (printHost().tiskw_tisk && *printHost().tiskw_tisk)
         m_print->setFocus();
@@ -206,17 +208,22 @@ FM_TISKW::FM_TISKW(PrintService &service,
 
 FM_TISKW::~FM_TISKW()
 {
-    if (QWidget *toolbar = printHost().toolbar; toolbar && tool_enabled)
-        toolbar->setEnabled(true);
-    tool_enabled = false;
+    giveToolbarBack();
 }
 
 void FM_TISKW::done(int result)
 {
-    if (QWidget *toolbar = printHost().toolbar; toolbar && tool_enabled)
-        toolbar->setEnabled(true);
-    tool_enabled = false;
+    giveToolbarBack();
     QDialog::done(result);
+}
+
+void FM_TISKW::giveToolbarBack()
+{
+    if (!tool_enabled)
+        return;
+    tool_enabled = false;
+    if (FormManager *manager = m_service.vx().frm_app; manager && manager->hasToolbar())
+        manager->setToolbarEnabled(true);
 }
 
 void FM_TISKW::chooseVariant(int row)
@@ -520,9 +527,7 @@ bool tiskw(VxProc &vx,
         // Output at once: the main variant when its layout exists, else the layout itself.
         const bool formFeed = name.startsWith(u'\\');
         name = name.mid(1);
-        int mainRow = 0;
-        const QList<PrintVariant> variants = service.variants(name, &mainRow);
-        const QString layout = variants[mainRow].layout;
+        const QString layout = service.mainLayout(name);
         auto doc = service.render(layout, data);
         if (!doc) {
             vx.chyba(0, doc.error().text, u"tiskw "_s + layout, true);

@@ -62,6 +62,8 @@ public:
     void done(int result) override;
 
 private:
+    /// Enables the main toolbar again when it was enabled at opening (once).
+    void giveToolbarBack();
     bool exportChosen() const;
     void chooseVariant(int row);
     void printToPrinter();

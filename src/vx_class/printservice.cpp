@@ -120,11 +120,9 @@ QString PrintService::printerTextFile() const
     return QDir(m_vx.globals().workFolder).filePath(u"PRINTER.TXT"_s);
 }
 
-QList<PrintVariant> PrintService::variants(const QString &name, int *mainRow) const
+QList<PrintService::VariantRow> PrintService::variantRows(const QString &name) const
 {
-    QList<PrintVariant> rows{{u"Základní sestava"_s, name}};
-    if (mainRow)
-        *mainRow = 0;
+    QList<VariantRow> rows;
     platform::DataSession *session = m_vx.sessions().current();
     if (!session || !session->tableExists(u"UREPORTY"_s))
         return rows;
@@ -133,23 +131,46 @@ QList<PrintVariant> PrintService::variants(const QString &name, int *mainRow) co
         u"SELECT report, ureport, upopis, uhlavni FROM UREPORTY ORDER BY poradi, rowid"_s);
     if (!query.isValid() || !query.exec())
         return rows;
-    const platform::ReportLibrary variantsLibrary(variantFolders());
-    int main = 0;
     while (true) {
         const auto more = query.next();
         if (!more || !more.value())
             break;
         const QString report = query.value(0).toString().trimmed().toUpper();
         const QString layout = query.value(1).toString().trimmed();
-        if (layout.isEmpty() || report != key || !variantsLibrary.exists(layout))
+        if (layout.isEmpty() || report != key)
             continue;
-        rows.append({query.value(2).toString().trimmed(), layout});
-        if (main == 0 && query.value(3).toLongLong() != 0)
+        rows.append(
+            {{query.value(2).toString().trimmed(), layout}, query.value(3).toLongLong() != 0});
+    }
+    return rows;
+}
+
+QList<PrintVariant> PrintService::variants(const QString &name, int *mainRow) const
+{
+    QList<PrintVariant> rows{{u"Základní sestava"_s, name}};
+    const platform::ReportLibrary variantsLibrary(variantFolders());
+    int main = 0;
+    for (const VariantRow &row : variantRows(name)) {
+        if (!variantsLibrary.exists(row.variant.layout))
+            continue;
+        rows.append(row.variant);
+        if (main == 0 && row.main)
             main = int(rows.size()) - 1;
     }
     if (mainRow)
         *mainRow = main;
     return rows;
+}
+
+QString PrintService::mainLayout(const QString &name) const
+{
+    for (const VariantRow &row : variantRows(name)) {
+        if (row.main)
+            return platform::ReportLibrary(variantFolders()).exists(row.variant.layout)
+                       ? row.variant.layout
+                       : name;
+    }
+    return name;
 }
 
 void PrintService::useCallerSession() const

@@ -11,7 +11,6 @@
 #include <platform/result.h>
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -40,7 +39,6 @@ struct PrintHost
     std::optional<int> pocet_kopii;       // copies proposed when > 0
     std::optional<bool> pr_pdf;           // false hides the export row
     std::optional<bool> tiskw_tisk;       // true focuses "Tisk" at opening
-    QPointer<QWidget> toolbar;            // the main toolbar, disabled while printing
     CharPrinterSettings text;             // how text-mode reports reach a character printer
 };
 PrintHost &printHost();
@@ -89,6 +87,10 @@ public:
     /// (compared trimmed, upper-cased, after any folder) whose layout exists, in `poradi`
     /// order; `mainRow` is the first such row marked `uhlavni`, 0 when none is.
     QList<PrintVariant> variants(const QString &name, int *mainRow = nullptr) const;
+    /// The layout that output at once prints for `name`: the layout of the first variant in
+    /// `poradi` order marked `uhlavni` when that layout exists; otherwise, also when that
+    /// first main variant's layout is missing, `name` itself.
+    QString mainLayout(const QString &name) const;
 
     /// Makes the session that `datses` names current when it is a private one (> 1).
     void useCallerSession() const;
@@ -121,6 +123,14 @@ public:
     void mailExport(const QString &path, const QString &address, QWidget *parent) const;
 
 private:
+    struct VariantRow
+    {
+        PrintVariant variant;
+        bool main = false;
+    };
+    /// The rows of UREPORTY for `name` with a layout name, in `poradi` order.
+    QList<VariantRow> variantRows(const QString &name) const;
+
     VxProc &m_vx;
 };
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -52,8 +53,15 @@ VxGetDir::VxGetDir(const QString &name, QWidget *parent)
     layout->addWidget(m_box, 1);
     layout->addWidget(m_button);
     m_box->installEventFilter(this);
-    connect(m_box, &QLineEdit::editingFinished, this, &VxGetDir::leaveBox);
+    // Enter leaves the box as Tab does.
+    connect(m_box, &QLineEdit::returnPressed, this, [this] {
+        if (window()->isVisible())
+            leaveBox();
+    });
     connect(m_button, &QPushButton::clicked, this, &VxGetDir::chooseFolder);
+    chooseDirectory = [this](const QString &start) {
+        return QFileDialog::getExistingDirectory(this, u"Zvolte adresář"_s, start);
+    };
 }
 
 QString VxGetDir::value() const
@@ -92,6 +100,15 @@ bool VxGetDir::eventFilter(QObject *watched, QEvent *event)
         chooseFolder();
         return true;
     }
+    // The box is left when the focus moves to another control. Not when the window only
+    // loses the focus (another program, a message box, the window closing): that is no path
+    // the user asks to have checked.
+    if (watched == m_box && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && window()->isVisible())
+            leaveBox();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -107,19 +124,20 @@ void VxGetDir::leaveBox()
         if (!typed.contains(vxSoubor, Qt::CaseInsensitive)) {
             const QString folder = typed.endsWith(u'/') ? typed : typed + u'/';
             file = findFile(folder, vxSoubor);
-        } else if (QFileInfo(typed).isFile()) {
-            file = typed;
+        } else {
+            const QFileInfo named(typed);
+            file = findFile(named.path(), named.fileName());
         }
         if (file.isEmpty()) {
             messages.box(
                 u"Soubor se na zadané cestě nenachází."_s, platform::Box::Stop, u"Cesta"_s);
             return;
         }
-        setValue(mincesta(file));
+        accept(mincesta(file));
         return;
     }
     if (QFileInfo(typed).isDir()) {
-        setValue(mincesta(typed));
+        accept(mincesta(typed));
         return;
     }
     if (messages.box(u"Požadovaná složka neexistuje.\rMá se vytvořit ?"_s,
@@ -133,7 +151,13 @@ void VxGetDir::leaveBox()
             u"Složku "_s + typed + u" nelze vytvořit."_s, platform::Box::Stop, u"Oznámení"_s);
         return;
     }
-    setValue(mincesta(typed));
+    accept(mincesta(typed));
+}
+
+void VxGetDir::accept(const QString &path)
+{
+    setValue(path);
+    emit pathAccepted(path);
 }
 
 void VxGetDir::applyFolder(const QString &folder)
@@ -146,18 +170,18 @@ void VxGetDir::applyFolder(const QString &folder)
             m_box->setFocus();
             return;
         }
-        m_box->setText(file);
+        accept(mincesta(file));
     } else {
-        m_box->setText(folder);
+        accept(mincesta(folder));
     }
-    // Back to the box, so that leaving it shortens the path.
     m_box->setFocus();
 }
 
 void VxGetDir::chooseFolder()
 {
-    const QString folder
-        = QFileDialog::getExistingDirectory(this, u"Zvolte adresář"_s, normalised(m_box->text()));
+    if (!chooseDirectory)
+        return;
+    const QString folder = chooseDirectory(normalised(m_box->text()));
     if (!folder.isEmpty())
         applyFolder(folder);
 }

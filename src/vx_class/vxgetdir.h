@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -23,22 +25,35 @@ public:
     void setValue(const QString &path);
     TBox *box() const { return m_box; }
     QPushButton *button() const { return m_button; }
+    /// The label before the box ("Zadejte cestu:" unless the placing form says otherwise).
+    QLabel *label() const { return m_label; }
+
+    /// Asks for a folder, starting at `start`; empty when the user cancels. Replaceable for
+    /// tests; the standard one is the system's folder dialog "Zvolte adresář".
+    std::function<QString(const QString &start)> chooseDirectory;
 
     /// The shortest form of an existing path: relative to the current folder (with "../"
     /// steps where needed), a folder ending in "/"; any other path as it is. Letter case is
     /// kept (file names on this system are case-sensitive); "\" is read as "/".
     static QString mincesta(const QString &path);
 
-    /// What leaving the box does (also called when the box loses the focus).
+    /// What leaving the box (Tab, Enter, a click elsewhere in the window) does: the path is
+    /// checked, a missing folder offered for creation, and a good path shortened.
     void leaveBox();
-    /// The "..." button: the folder dialog, then the box as leaving it would have it.
+    /// The "..." button and a double click in the box: the folder dialog, then the box as
+    /// leaving it would have it.
     void chooseFolder();
+
+signals:
+    /// A path passed the check (typed or chosen): `path` is what the box now holds.
+    void pathAccepted(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyFolder(const QString &folder);
+    void accept(const QString &path);
 
     QLabel *m_label;
     TBox *m_box;

@@ -23,6 +23,7 @@ struct ReportData;
 namespace vx {
 
 class ErrorLog;
+class FormManager;
 struct PrintOptions;
 
 /// The one service object of the program. The first one constructed is the process's
@@ -65,6 +66,9 @@ public:
     bool Vypni_hlaseni_hledani = false;
     bool Messagebox_Hledani = false;
     QString programCode; // short code of the program, for the logical lock table
+    /// The open-forms manager while the application runs (start-up sets it, nullptr before
+    /// and after); the print dialog takes its toolbar out of use while it is open.
+    FormManager *frm_app = nullptr;
 
     Globals &globals() const { return m_globals; }
     DataSessions &sessions() { return m_sessions; }

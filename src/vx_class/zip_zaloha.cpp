@@ -1,6 +1,7 @@
 #include "zip_zaloha.h"
 
 #include "globals.h"
+#include "thermometer.h"
 
 #include <platform/databasefile.h>
 #include <platform/datasession.h>
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +71,30 @@ bool copyIntoPlace(const QString &source, const QString &target)
     return QFile::rename(temp, target);
 }
 
+// Where the steps of one backup or restore go: the caller's listener, or a thermometer of
+// its own while the work runs.
+class Steps
+{
+public:
+    Steps(const zip_zaloha::Progress &listener, const QString &title, QWidget *parent)
+        : m_listener(listener)
+    {
+        if (!m_listener)
+            m_window = std::make_unique<Thermometer>(title, parent);
+    }
+    void operator()(int percent, const QString &text) const
+    {
+        if (m_listener)
+            m_listener(percent, text);
+        else
+            m_window->step(percent, text);
+    }
+
+private:
+    zip_zaloha::Progress m_listener;
+    std::unique_ptr<Thermometer> m_window;
+};
+
 } // namespace
 
 QString zip_zaloha::dataPath() const
@@ -105,23 +133,26 @@ bool zip_zaloha::vytvor_zalohu()
 {
     auto &messages = platform::messages();
     const QString folder = dataPath();
+    std::optional<Steps> steps(std::in_place, progress, u"Zálohování dat"_s, progressParent);
     const auto cannotCreate = [&] {
-        messages.clearWait();
+        steps.reset();
         messages.box(u"Nepodařilo se vytvořit soubor "_s + nazev_souboru + u"."_s + u'\n'
                          + u"Záloha dat nebude provedena."_s,
                      platform::Box::Stop,
                      BackupTitle());
         return false;
     };
-    messages.wait(u"Zálohování dat"_s);
     QTemporaryDir snapshots;
     if (!snapshots.isValid())
         return cannotCreate();
 
+    // Each mask's files, each file once (under the first mask that matches it); a mask's step
+    // is told when its first file is packed, or, holding none of its own, before the next.
     QStringList files;
-    QStringList fileMasks; // the mask each file came by, for the progress text
+    std::vector<int> firstFile; // per mask of pole_hvezd: the index of its first file
     QSet<QString> taken;
     for (const auto &[mask, kb] : pole_hvezd) {
+        firstFile.push_back(int(files.size()));
         for (const QFileInfo &file : filesOf(folder, mask)) {
             const QString key = file.fileName().toUpper();
             if (taken.contains(key))
@@ -135,20 +166,24 @@ bool zip_zaloha::vytvor_zalohu()
                 path = copy;
             }
             files << path;
-            fileMasks << mask;
         }
     }
-    const auto progress = [&](int index, int, const QString &) {
-        if (index < fileMasks.size()
-            && (index == 0 || fileMasks.at(index) != fileMasks.at(index - 1)))
-            messages.wait(u"Zálohování dat - soubory typu "_s + fileMasks.at(index));
+    std::size_t told = 0;
+    qint64 kbBefore = 0;
+    const auto tellMasksUpTo = [&](int fileIndex) {
+        for (; told < pole_hvezd.size() && firstFile[told] <= fileIndex; ++told) {
+            const int percent = pocet_kb > 0 ? int(kbBefore * 100 / pocet_kb) : 0;
+            (*steps)(percent, u"Zálohování dat - soubory typu "_s + pole_hvezd[told].first);
+            kbBefore += pole_hvezd[told].second;
+        }
     };
     QString archive = nazev_souboru;
     archive.replace(u'\\', u'/');
-    if (!platform::ZipArchive::create(archive, files, progress))
+    if (!platform::ZipArchive::create(
+            archive, files, [&](int index, int, const QString &) { tellMasksUpTo(index); }))
         return cannotCreate();
-    messages.wait(u"Dokončení ... "_s);
-    messages.clearWait();
+    tellMasksUpTo(int(files.size()));
+    (*steps)(100, u"Dokončení ... "_s);
     return true;
 }
 
@@ -166,21 +201,19 @@ bool zip_zaloha::obnov_ze_zalohy()
     if (!hold)
         return false;
 
-    messages.wait(u"Rozbalení dat ze zálohy"_s);
+    std::optional<Steps> steps(
+        std::in_place, progress, u"Rozbalení dat ze zálohy"_s, progressParent);
     QTemporaryDir staging(QDir(folder).filePath(u".obnova-XXXXXX"_s));
     if (!staging.isValid())
         return false;
-    const auto progress
-        = [&](int, int, const QString &name) { messages.wait(u"Rozbaluji soubor: "_s + name); };
-    if (!platform::ZipArchive::extractAll(archive, staging.path(), progress)) {
-        messages.clearWait();
+    const auto tellEntry = [&](int index, int count, const QString &name) {
+        (*steps)(count > 0 ? int(qint64(index) * 100 / count) : 0, u"Rozbaluji soubor: "_s + name);
+    };
+    if (!platform::ZipArchive::extractAll(archive, staging.path(), tellEntry))
         return false;
-    }
-    if (!putInPlace(staging.path(), folder)) {
-        messages.clearWait();
+    if (!putInPlace(staging.path(), folder))
         return false;
-    }
-    messages.clearWait();
+    steps.reset();
     messages.box(u"Rozbalení dat bylo dokončeno."_s, platform::Box::Information, RestoreTitle());
     return true;
 }

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace vx {
 
@@ -19,6 +22,16 @@ public:
     int pocet_typu = 0;    // masks added; the caller sets 0 before the first
     int pocet_kb = 0;      // total size in kB of the files of the added masks
     std::vector<std::pair<QString, int>> pole_hvezd; // per added mask: the mask and its kB
+
+    /// Hears each step of the work: the share done (0..100) and the step's text. The backup
+    /// tells each added mask in order, "Zálohování dat - soubory typu " + the mask, at the kB
+    /// share of the masks before it (0 when they hold no kB), then 100 with "Dokončení ... ";
+    /// the restore tells entry i of n as i × 100 / n with "Rozbaluji soubor: " + its name.
+    using Progress = std::function<void(int percent, const QString &text)>;
+    /// Left empty, the steps go to a thermometer titled "Zálohování dat" or "Rozbalení dat ze
+    /// zálohy", shown over `progressParent` while the work runs.
+    Progress progress;
+    QWidget *progressParent = nullptr;
 
     /// Adds `mask` (such as "*.sqlite", letter case ignored) when the data folder holds at
     /// least one file matching it, with the size of its files in kB (each rounded up).

@@ -12,6 +12,7 @@
 #include <vx_class/security.h>
 #include <vx_class/vxproc.h>
 
+#include <QDate>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,7 +36,7 @@ struct NastCase
     int storedPocdesNak;
 };
 
-class BasicMenu : public ::testing::TestWithParam<NastCase>
+class BasicMenuFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -88,6 +89,9 @@ protected:
     platform::ScriptedMessages m_messages;
     platform::MessagesScope m_scope{m_messages};
 };
+
+class BasicMenu : public BasicMenuFixture, public ::testing::WithParamInterface<NastCase>
+{};
 
 TEST_P(BasicMenu, CorrectsTheSettingsRecordAndSetsTheCodeMask)
 {
@@ -150,6 +154,51 @@ TEST_F(BasicMenu, CurrentPeriodAndStructureShowNoWarning)
     EXPECT_TRUE(m_messages.boxTexts().isEmpty()) << m_messages.boxTexts().join(u'|').toStdString();
     EXPECT_TRUE(form.button(u"cmdUzaverka"_s)->isEnabled());
 }
+
+// The new month is judged by the working date chosen at login, never by the computer's date:
+// the open period lies far from today on purpose.
+struct NewMonthCase
+{
+    const char *name;
+    int openPeriod;
+    int year, month, day; // the working date
+    bool warned;
+};
+
+class NewMonth : public BasicMenuFixture, public ::testing::WithParamInterface<NewMonthCase>
+{};
+
+TEST_P(NewMonth, IsToldOnlyForAWorkingDateAfterTheOpenPeriod)
+{
+    const NewMonthCase &c = GetParam();
+    ASSERT_TRUE(session()
+                    ->exec(u"UPDATE NAST SET obdobi = ?, ver_stru = ?"_s,
+                           {c.openPeriod, model::verze_struktur()})
+                    .ok());
+    vx::globals().ddatum = platform::Date(QDate(c.year, c.month, c.day));
+    shell::FMMAIN form;
+    const QString warning = u"Nový měsíc.\n\nPokud máte uloženy všechny doklady za minulý měsíc,\n"
+                            "spusťte uzávěrku období."_s;
+    EXPECT_EQ(m_messages.boxTexts().contains(warning), c.warned)
+        << m_messages.boxTexts().join(u'|').toStdString();
+    if (c.warned) {
+        EXPECT_EQ(m_messages.last().type, platform::Box::Warning);
+        EXPECT_EQ(m_messages.last().title, vx::globals().msgcap);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    NewMonth,
+    ::testing::Values(NewMonthCase{"first_day_of_the_open_month", 201011, 2010, 11, 1, false},
+                      NewMonthCase{"last_day_of_the_open_month", 201011, 2010, 11, 30, false},
+                      NewMonthCase{"month_before", 201011, 2010, 10, 31, false},
+                      NewMonthCase{"first_day_of_the_next_month", 201011, 2010, 12, 1, true},
+                      NewMonthCase{"next_year_january", 201012, 2011, 1, 3, true},
+                      NewMonthCase{
+                          "month_after_an_open_period_beyond_today", 209912, 2100, 1, 4, true},
+                      NewMonthCase{"open_period_beyond_today", 209912, 2099, 12, 31, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BasicMenu, OnlyTheStartButtonLetsTheProgramGoOn)
 {

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "users_and_rights",
                                            "restart_with_user",
                                            "restricted_rights",
-                                           "reversal_and_reindex"),
+                                           "reversal_and_reindex",
+                                           "new_month_by_working_date"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace

@@ -148,3 +148,24 @@ TEST_F(Handler, WithoutAServiceObjectTheMessageIsShownInAStopBox)
     EXPECT_EQ(m_messages.last().text, u"bez vx"_s);
     EXPECT_EQ(m_messages.last().type, 16);
 }
+
+TEST_F(Handler, TakenOffItLetsTheErrorThroughWithoutLogOrDialog)
+{
+    struct HandlerOff
+    {
+        HandlerOff() { vx::Application::setErrorHandlerInstalled(false); }
+        ~HandlerOff() { vx::Application::setErrorHandlerInstalled(true); }
+    };
+    {
+        const HandlerOff off;
+        EXPECT_THROW(
+            vx::Application::deliver(nullptr, []() -> bool { throw std::runtime_error("vývoj"); }),
+            std::runtime_error);
+    }
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+    EXPECT_FALSE(logBytes().contains("vývoj"));
+    m_messages.answer(ScriptedMessages::Continue);
+    EXPECT_FALSE(
+        vx::Application::deliver(nullptr, []() -> bool { throw std::runtime_error("znovu"); }));
+    EXPECT_TRUE(logBytes().contains("znovu"));
+}

@@ -2,6 +2,7 @@
 // print with copies and page range, preview, export with mail, and editing a variant.
 #include "common/pdftools.h"
 #include "support/printfixture.h"
+#include "support/tablefixture.h"
 
 #include <vx_class/fm_tiskw.h>
 #include <vx_class/layouteditor.h>
@@ -245,20 +246,37 @@ TEST_F(PrintDialog, FailedExportTellsTheUserAndOffersNoMail)
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
-TEST_F(PrintDialog, ToolbarComesBackOnlyWhenItWasEnabled)
+// The open-forms manager as the print dialog sees it: only its toolbar's state.
+class ToolbarManager : public vxtest::NullManager
 {
+public:
+    using NullManager::NullManager;
+    bool hasToolbar() const override { return true; }
+    bool toolbarEnabled() const override { return enabled; }
+    void setToolbarEnabled(bool on) override { enabled = on; }
+    bool enabled = true;
+};
+
+TEST_F(PrintDialog, ToolbarIsOutOfUseWhileOpenAndComesBackOnlyWhenItWasEnabled)
+{
+    ToolbarManager manager(workFolder());
+    m_vx->frm_app = &manager;
     for (const bool enabled : {true, false}) {
-        QWidget toolbar;
-        toolbar.setEnabled(enabled);
-        printHost().toolbar = &toolbar;
-        {
-            const auto d = dialog();
-            EXPECT_FALSE(toolbar.isEnabled());
-            d->reject();
-        }
-        EXPECT_EQ(toolbar.isEnabled(), enabled);
-        printHost().toolbar = nullptr;
+        manager.enabled = enabled;
+        bool whileOpen = true;
+        onNextModal([&](QWidget *w) {
+            EXPECT_EQ(w->objectName(), u"FM_TISKW"_qs);
+            whileOpen = manager.enabled;
+        });
+        EXPECT_TRUE(m_vx->tiskw(u"RTEST"_qs, m_data));
+        EXPECT_FALSE(whileOpen);
+        EXPECT_EQ(manager.enabled, enabled);
     }
+    // Closed by its destruction rather than by done(): the toolbar still comes back once.
+    manager.enabled = true;
+    dialog().reset();
+    EXPECT_TRUE(manager.enabled);
+    m_vx->frm_app = nullptr;
 }
 
 struct VariantCase
@@ -394,6 +412,45 @@ TEST_F(PrintDialog, ImmediateOutputWritesThePdfAndMailsIt)
     EXPECT_EQ(args.last(), u"sklad@firma.cz"_qs);
     EXPECT_TRUE(args.contains(path));
 }
+
+// Output at once takes the first main variant in order; when that one's layout is missing
+// it falls back to the caller's layout, never to a later main variant.
+struct AtOnceCase
+{
+    const char *name;
+    QList<PrintFixture::Variant> rows;
+    const char16_t *printed; // the title of the layout that came out
+};
+
+class PrintAtOnce : public PrintDialog, public ::testing::WithParamInterface<AtOnceCase>
+{};
+
+TEST_P(PrintAtOnce, PrintsTheFirstMainVariantOrTheBaseLayout)
+{
+    writeLayout(u"V1"_qs, simpleLayout(u"Varianta 1"_qs));
+    writeLayout(u"V2"_qs, simpleLayout(u"Varianta 2"_qs));
+    if (!GetParam().rows.isEmpty())
+        createVariants(GetParam().rows);
+    EXPECT_TRUE(m_vx->tiskw(u"!RTEST"_qs, m_data));
+    ASSERT_EQ(m_printers.jobs.size(), 1);
+    EXPECT_EQ(m_printers.jobs[0].texts.first(), QString::fromUtf16(GetParam().printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    PrintAtOnce,
+    ::testing::Values(
+        AtOnceCase{"no_variants", {}, u"Základní přehled"},
+        AtOnceCase{"main_variant",
+                   {{u"RTEST", 1, u"V1", u"Moje", false}, {u"rtest ", 2, u"V2", u"Hlavní", true}},
+                   u"Varianta 2"},
+        AtOnceCase{"first_main_variant_missing",
+                   {{u"RTEST", 1, u"CHYBI", u"Chybí", true}, {u"RTEST", 2, u"V2", u"Druhá", true}},
+                   u"Základní přehled"},
+        AtOnceCase{"main_of_another_layout",
+                   {{u"RJINA", 1, u"V1", u"Jiná", true}, {u"RTEST", 2, u"V2", u"Moje", false}},
+                   u"Základní přehled"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrintDialog, PreparedTextWithoutItsFileIsRefused)
 {

@@ -160,6 +160,54 @@ TEST_F(ZipZaloha, RestorePutsBackTheArchivedStateAndKeepsOtherFiles)
     EXPECT_TRUE(QDir(data()).entryList({u".obnova*"_s}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
+// The steps of a backup over several masks and files, and of the restore of its archive, in
+// order: the backup's shares come from the kB that pridej_typ collected per mask (a mask
+// whose files an earlier mask took is still told), the restore's from the entries.
+TEST_F(ZipZaloha, ProgressIsToldStepByStepInOrder)
+{
+    QFile::remove(QDir(data()).filePath(u"1.INI"_s));
+    const QList<std::pair<QString, int>> files{{u"A.CFG"_s, 2500}, // 3 kB
+                                               {u"B.CFG"_s, 1000}, // 1 kB
+                                               {u"1.INI"_s, 25},   // 1 kB
+                                               {u"2.INI"_s, 3001}, // 4 kB
+                                               {u"X.FRX"_s, 1}};   // 1 kB
+    for (const auto &[name, size] : files)
+        writeFile(QDir(data()).filePath(name), QByteArray(size, 'x'));
+    vx::zip_zaloha zaloha;
+    zaloha.cesta_data = u"DATA\\"_s;
+    zaloha.nazev_souboru = archive();
+    for (const QString &mask : {u"*.CF*"_s, u"*.C*"_s, u"*.INI"_s, u"*.TXT"_s, u"*.FR*"_s})
+        zaloha.pridej_typ(mask);
+    ASSERT_EQ(zaloha.pocet_kb, 14); // *.C* counts the two CFG files again
+    QStringList steps;
+    zaloha.progress = [&steps](int percent, const QString &text) {
+        steps << QString::number(percent) + u' ' + text;
+    };
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    EXPECT_EQ(steps,
+              (QStringList{u"0 Zálohování dat - soubory typu *.CF*"_s,
+                           u"28 Zálohování dat - soubory typu *.C*"_s,
+                           u"57 Zálohování dat - soubory typu *.INI"_s,
+                           u"92 Zálohování dat - soubory typu *.FR*"_s,
+                           u"100 Dokončení ... "_s}));
+    auto entries = platform::ZipArchive::entries(archive());
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(*entries, (QStringList{u"A.CFG"_s, u"B.CFG"_s, u"1.INI"_s, u"2.INI"_s, u"X.FRX"_s}));
+
+    vx::zip_zaloha obnova;
+    obnova.cesta_data = u"DATA\\"_s;
+    obnova.nazev_souboru = archive();
+    steps.clear();
+    obnova.progress = zaloha.progress;
+    ASSERT_TRUE(obnova.obnov_ze_zalohy());
+    EXPECT_EQ(steps,
+              (QStringList{u"0 Rozbaluji soubor: A.CFG"_s,
+                           u"20 Rozbaluji soubor: B.CFG"_s,
+                           u"40 Rozbaluji soubor: 1.INI"_s,
+                           u"60 Rozbaluji soubor: 2.INI"_s,
+                           u"80 Rozbaluji soubor: X.FRX"_s}));
+}
+
 TEST_F(ZipZaloha, FailedBackupKeepsTheOlderArchive)
 {
     writeFile(archive(), "older archive");

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -194,6 +195,8 @@ Runner::Outcome Runner::perform(const Step &step)
                 emit edit->textEdited(copy.rest);
             } else if (auto *combo = qobject_cast<QComboBox *>(target.data())) {
                 combo->setCurrentText(copy.rest);
+            } else if (auto *date = qobject_cast<QDateEdit *>(target.data())) {
+                date->setDate(QDate::fromString(copy.rest, u"dd.MM.yyyy"_s));
             } else if (auto *check = qobject_cast<QCheckBox *>(target.data())) {
                 check->setChecked(copy.rest == u"ano"_s);
             } else if (auto *pages = qobject_cast<QTabWidget *>(target.data())) {
@@ -337,8 +340,10 @@ void Runner::tick()
             m_next = int(m_steps.size());
             return;
         }
-        // One step per turn after an action, so that its posted work runs first.
-        if (step.command != u"answer"_s && !step.command.startsWith(u"expect"_s))
+        // One step per turn after an action, so that its posted work runs first; writing a
+        // file posts nothing.
+        if (step.command != u"answer"_s && step.command != u"write-file"_s
+            && !step.command.startsWith(u"expect"_s))
             return;
     }
 }
