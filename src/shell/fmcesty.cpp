@@ -50,9 +50,12 @@ FMCESTY::FMCESTY(QWidget *parent)
               grid->addWidget(pick, at, 2);
               return box;
           };
-    m_data = row(0, u"ccfcis"_s, u"Data:"_s, vx::globals().ccfcis, false);
-    m_zal = row(1, u"ccfzal"_s, u"Zálohy:"_s, shellGlobals().ccfzal, false);
-    m_hlp = row(2, u"ccfhlp"_s, u"Nápověda:"_s, vx::globals().ccfhlp, true);
+    // Stored paths may hold "\"; the boxes show them as this system writes them.
+    m_data = row(0, u"ccfcis"_s, u"Data:"_s, vx::Globals::nativeForm(vx::globals().ccfcis), false);
+    m_zal
+        = row(1, u"ccfzal"_s, u"Zálohy:"_s, vx::Globals::nativeForm(shellGlobals().ccfzal), false);
+    m_hlp
+        = row(2, u"ccfhlp"_s, u"Nápověda:"_s, vx::Globals::nativeForm(vx::globals().ccfhlp), true);
     m_hlp->setReadOnly(true); // the help file is taken only through its folder
     connect(m_data, &QLineEdit::textEdited, this, [](const QString &text) {
         vx::globals().setDataFolder(text);
@@ -110,7 +113,7 @@ bool FMCESTY::setHelpFolder(const QString &folder)
     if (!value.endsWith(u'/') && !value.endsWith(u'\\'))
         value += u'/';
     vx::globals().ccfhlp = value + u"TAVRO9.CHM"_s;
-    m_hlp->setText(vx::globals().ccfhlp);
+    m_hlp->setText(vx::Globals::nativeForm(vx::globals().ccfhlp));
     return true;
 }
 
