@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     // handling (a developer sees them where they happen) instead of the program's error dialog.
     const bool developer
         = !QDir::current().entryList({QStringLiteral("tavrow.pjx")}, QDir::Files).isEmpty();
+    platform::preferCzechDates();
     std::unique_ptr<QApplication> app;
     if (developer) {
         app = std::make_unique<QApplication>(argc, argv);
