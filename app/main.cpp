@@ -1,4 +1,5 @@
 // The executable: hands the command line to the shell's start-up.
+#include <platform/czechtranslation.h>
 #include <shell/startup.h>
 #include <vx_class/application.h>
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::preferCzechDates(); // before the application reads the locale
     // The start-up takes the error handler off when it finds the development switch file.
     vx::Application app(argc, argv);
     QStringList arguments = app.arguments();

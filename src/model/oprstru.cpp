@@ -11,6 +11,8 @@
 #include <platform/schemastatement.h>
 #include <platform/tabledef.h>
 #include <platform/transaction.h>
+#include <vx_class/datadamage.h>
+#include <vx_class/maintenancehold.h>
 
 #include <QDir>
 #include <QFile>
@@ -121,19 +123,51 @@ Oprstru::Outcome Oprstru::run()
             u"Struktury datových souborů nebyly opraveny."_s, platform::Box::Stop, m_msgcap);
         return Outcome::Declined;
     }
-    QString shown = m_dataFolder.trimmed();
-    if (shown.endsWith(u'\\') || shown.endsWith(u'/'))
-        shown.chop(1);
-    if (shown.isEmpty())
-        return Outcome::Failed;
-    QString path = shown;
+    QString path = m_dataFolder.trimmed();
     path.replace(u'\\', u'/');
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty())
+        return Outcome::Failed;
+    // Paths are shown as the system writes them, in their own case: on this system another
+    // case names another file.
+    const QString shown = QDir::toNativeSeparators(path);
     const QDir work(m_workFolder);
     const QString data = QDir::cleanPath(work.absoluteFilePath(path));
     if (!QFileInfo(data).isDir()) {
         stop(u"Nenašel jsem složku s daty '"_s + shown + u"' !"_s);
         return Outcome::Failed;
     }
+    const QString live
+        = QDir(data).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
+    const QString liveShown = QDir::toNativeSeparators(live);
+    if (!QFileInfo(live).isFile()) {
+        stop(u"Nenašel jsem soubor původní databáze '"_s + shown + QDir::separator()
+             + QString::fromLatin1(platform::DataSession::ContainerFile) + u"' !"_s);
+        return Outcome::Failed;
+    }
+
+    // Nobody else may work on the folder while its container is rebuilt and replaced.
+    QStringList tables;
+    for (const platform::TableDef *table : platform::SchemaRegistry::all())
+        tables << table->name;
+    const auto tell = [this](const QString &text) { stop(text); };
+    const auto hold = vx::MaintenanceHold::take(data, tables, u"oprstru"_s, tell);
+    if (!hold)
+        return Outcome::Failed;
+    // A damaged database cannot be carried over: it is the one to be restored from a backup.
+    messages.wait(u"Kontroluji soubor "_s + liveShown);
+    if (auto sound = platform::DatabaseFile::check(live); !sound) {
+        if (platform::DatabaseFile::isDamage(sound.error())) {
+            vx::DataDamage::report(
+                live, sound.error(), u"oprstru"_s, vx::DataDamage::Restore::FromBasicMenu, tell);
+        } else {
+            vx::MaintenanceHold::log(sound.error().text, u"oprstru"_s);
+            stop(u"Nepodařilo se otevřít původní databázi '"_s + liveShown + u"' !"_s);
+        }
+        return Outcome::Failed;
+    }
+
     const QString backupName = backupFolderName(m_workFolder, today);
     if (backupName.isEmpty()) {
         stop(u"Nelze vytvořit složku pro zálohu dat '"_s + u"Z"_s + today.toString(u"yyMMdd"_s)
@@ -147,26 +181,11 @@ Oprstru::Outcome Oprstru::run()
     }
     const QString newFolder = work.absoluteFilePath(u"os_new"_s);
     QDir().mkpath(newFolder);
-    const QString live
-        = QDir(data).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
-    if (!QFileInfo(live).isFile()) {
-        stop(u"Nenašel jsem soubor původní databáze '"_s + shown + u"\\DTAVRO' !"_s);
-        return Outcome::Failed;
-    }
-
-    // Nobody else may work on the folder while its container is rebuilt and replaced.
-    QStringList tables;
-    for (const platform::TableDef *table : platform::SchemaRegistry::all())
-        tables << table->name;
-    auto hold = platform::FolderLock::exclusive(data, tables);
-    if (!hold) {
-        stop(u"Nepodařilo se otevřít původní databázi '"_s + live.toUpper() + u"' !"_s);
-        return Outcome::Failed;
-    }
 
     // Only what this repair itself makes is removed from the work folder.
     const QString fresh
         = QDir(newFolder).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
+    const QString freshShown = QDir::toNativeSeparators(fresh);
     for (const QString &suffix : {u""_s, u"-journal"_s, u"-wal"_s, u"-shm"_s}) {
         if (QFileInfo::exists(fresh + suffix)) {
             messages.wait(u"Vymazávám soubor "_s + fresh + suffix);
@@ -192,18 +211,18 @@ Oprstru::Outcome Oprstru::run()
         = QDir(backup).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
 
     if (!DTavro::create(newFolder, [&](const QString &text) { messages.wait(text); })) {
-        stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
+        stop(u"Nepodařilo se otevřít novou databázi '"_s + freshShown + u"' !"_s);
         return Outcome::Failed;
     }
     auto opened = platform::DataSession::open(newFolder);
     if (!opened) {
-        stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
+        stop(u"Nepodařilo se otevřít novou databázi '"_s + freshShown + u"' !"_s);
         return Outcome::Failed;
     }
     platform::DataSession &session = *opened.value();
     platform::Connection &db = session.connection();
     if (!db.attach(old, u"old"_s, false)) {
-        stop(u"Nepodařilo se otevřít původní databázi '"_s + live.toUpper() + u"' !"_s);
+        stop(u"Nepodařilo se otevřít původní databázi '"_s + liveShown + u"' !"_s);
         return Outcome::Failed;
     }
     const QStringList oldTables = tablesOf(db, u"old"_s);
@@ -220,7 +239,7 @@ Oprstru::Outcome Oprstru::run()
     // Ends before the session does.
     std::optional<platform::Transaction> carry(std::in_place, session);
     if (!carry->isActive()) {
-        stop(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
+        stop(u"Nepodařilo se otevřít novou databázi '"_s + freshShown + u"' !"_s);
         return Outcome::Failed;
     }
     const auto fail = [&](const QString &text) {
@@ -343,7 +362,7 @@ Oprstru::Outcome Oprstru::run()
             return fail(u"Nepodařilo se otevřít tabulku nové databáze '"_s + tablePath + u"' !"_s);
     }
     if (!carry->commit())
-        return fail(u"Nepodařilo se otevřít novou databázi '"_s + fresh.toUpper() + u"' !"_s);
+        return fail(u"Nepodařilo se otevřít novou databázi '"_s + freshShown + u"' !"_s);
     carry.reset();
     (void)db.detach(u"old"_s);
     opened.value().reset();
@@ -359,7 +378,7 @@ Oprstru::Outcome Oprstru::run()
         return Outcome::Kept;
     }
     if (auto r = platform::DatabaseFile::replaceContents(live, fresh); !r) {
-        stop(u"Nepodařilo se otevřít původní databázi '"_s + live.toUpper() + u"' !"_s);
+        stop(u"Nepodařilo se otevřít původní databázi '"_s + liveShown + u"' !"_s);
         return Outcome::Failed;
     }
     if (auto stamp = platform::Connection::open(live, false); stamp) {

@@ -8,8 +8,10 @@
 #include <platform/czechformat.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
+#include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <platform/transaction.h>
+#include <vx_class/maintenancehold.h>
 #include <vx_class/vxproc.h>
 
 #include <QSet>
@@ -100,21 +102,29 @@ void Uzaverka::notice(const QString &text) const
     platform::messages().box(shown, platform::Box::Information, m_msgcap);
 }
 
-bool Uzaverka::openAll(const QStringList &tables)
+std::unique_ptr<platform::FolderLock> Uzaverka::openAll(const QStringList &tables,
+                                                        const QString &task)
 {
+    const auto notOpened = [this] {
+        notice(u"Nebyly otevřeny všechny soubory.#"
+               u"Období nemohlo být uzavřeno. Opakujte uzávěrku později."_s);
+        return nullptr;
+    };
+    // A workstation still on the folder would go on with the old period: none may be there.
+    auto hold = vx::MaintenanceHold::take(
+        m_session.dataFolder(), {}, task, vx::MaintenanceHold::stopBox(m_msgcap));
+    if (!hold)
+        return notOpened();
     for (const QString &table : tables) {
         // Being open shared in this session does not count: the table is opened again.
         if (m_session.isOpen(table) && !m_session.isExclusive(table))
             m_session.close(table);
         if (m_session.isExclusive(table))
             continue;
-        if (!m_opener(m_session, table)) {
-            notice(u"Nebyly otevřeny všechny soubory.#"
-                   u"Období nemohlo být uzavřeno. Opakujte uzávěrku později."_s);
-            return false;
-        }
+        if (!m_opener(m_session, table))
+            return notOpened();
     }
-    return true;
+    return hold;
 }
 
 Uzaverka::Outcome Uzaverka::failed(const QString &text)
@@ -238,7 +248,7 @@ Uzaverka::Outcome Uzaverka::writeOpeningBalances(int closedPeriod, int newPeriod
 Uzaverka::Outcome Uzaverka::uzaverka()
 {
     Outcome outcome = Outcome::NotOpened;
-    if (openAll(closingTables())) {
+    if (const auto hold = openAll(closingTables(), u"uzaverka"_s)) {
         const int q = openPeriod(m_session);
         const int n = nextPeriod(q);
         if (!isValidPeriod(q) || !isValidPeriod(n))
@@ -296,7 +306,7 @@ Uzaverka::Outcome Uzaverka::close(int q, int n)
 Uzaverka::Outcome Uzaverka::vratObd()
 {
     Outcome outcome = Outcome::NotOpened;
-    if (openAll(reversalTables())) {
+    if (const auto hold = openAll(reversalTables(), u"vrat_obd"_s)) {
         const int q = openPeriod(m_session);
         const int p = previousPeriod(q);
         if (!isValidPeriod(q) || !isValidPeriod(p))

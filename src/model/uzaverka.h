@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 class DataSession;
-}
+class FolderLock;
+} // namespace platform
 
 namespace model {
 
@@ -37,15 +39,17 @@ public:
     /// invoices dated in n or later move to n; unless `STAV_O` has rows of n, the opening
     /// balances of n are written (current balances less the movements of periods after q,
     /// without non-stock items and without balances of 0 and 0); `NAST` gets n. One unit of
-    /// work: a failure or a crash part-way leaves everything as before. The tables are
-    /// opened exclusively first (NAST, CENIK, STAV, POHYB, POHYBP, STAV_O, VFAKT) and every
-    /// table of the session is closed at the end, whatever the outcome.
+    /// work: a failure or a crash part-way leaves everything as before. The data folder is
+    /// taken first (refused, NotOpened, while another workstation runs the program on it), then
+    /// the tables are opened exclusively (NAST, CENIK, STAV, POHYB, POHYBP, STAV_O, VFAKT);
+    /// every table of the session is closed at the end, whatever the outcome.
     Outcome uzaverka();
 
     /// Reverses the last closing after the question: the opening balances of the open period
     /// q go, `NAST` gets the previous period p and every document and invoice of a period
-    /// after p is moved to p. One unit of work; NAST, STAV_O, POHYB and VFAKT exclusively;
-    /// every table of the session is closed at the end.
+    /// after p is moved to p. One unit of work; the data folder taken as for the closing, then
+    /// NAST, STAV_O, POHYB and VFAKT exclusively; every table of the session is closed at the
+    /// end.
     Outcome vratObd();
 
     /// The tables each task opens, in order.
@@ -53,7 +57,8 @@ public:
     static QStringList reversalTables();
 
 private:
-    bool openAll(const QStringList &tables);
+    /// Takes the data folder, then every table exclusively; on failure the notice and nullptr.
+    std::unique_ptr<platform::FolderLock> openAll(const QStringList &tables, const QString &task);
     void notice(const QString &text) const;
     Outcome failed(const QString &text);
     Outcome invalidPeriod(int q) const;

@@ -7,10 +7,12 @@
 
 #include <platform/datasession.h>
 #include <platform/date.h>
+#include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/tabledef.h>
 #include <platform/transaction.h>
+#include <vx_class/maintenancehold.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,6 +155,11 @@ platform::Result<void> VymazData::prepareFolder(const QString &dataFolder)
 bool VymazData::vymazData(platform::DataSession &session, const QString &msgcap)
 {
     registerSchema();
+    // Another workstation on the folder would go on with the emptied tables' old rows.
+    const auto hold = vx::MaintenanceHold::take(
+        session.dataFolder(), {}, u"vymaz_data"_s, vx::MaintenanceHold::stopBox(msgcap));
+    if (!hold)
+        return false;
     const QStringList list = tables();
     QStringList opened;
     QStringList refused;

@@ -19,13 +19,15 @@ public:
     /// programs and the jobs are not among them.
     static QStringList tables();
 
-    /// The reset: first every table of the list is opened exclusively under its own name
-    /// (a table open shared in this session is opened again). When any cannot be had, "Neotevřel
-    /// soubor " + its name is shown for each such table, the tables opened here are closed
-    /// again and nothing is changed: false. Otherwise, in one unit of work, every table is
-    /// emptied, its id counter restarted at 1 and the starting rows written; true, with the
-    /// tables left open exclusively for the caller. A failed write rolls everything back,
-    /// with a message, and gives false.
+    /// The reset: refused (false, a message, nothing changed) while another workstation runs
+    /// the program on the data folder. Then every table of the list is opened exclusively under
+    /// its own name (a table open shared in this session is opened again). When any cannot be
+    /// had, "Neotevřel soubor " + its name is shown for each such table, the tables opened here
+    /// are closed again and nothing is changed: false. Otherwise, in one unit of work, every
+    /// table is emptied, its id counter restarted at 1 and the starting rows written; true,
+    /// with the tables left open exclusively for the caller. A failed write rolls everything
+    /// back, with a message, and gives false. A caller that holds the folder itself (the
+    /// import) keeps it held for the whole of its work; the reset joins that hold.
     static bool vymazData(platform::DataSession &session, const QString &msgcap);
 
     /// The starting rows of a fresh database: the settings row, the own company, the currencies

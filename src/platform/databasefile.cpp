@@ -102,8 +102,16 @@ Result<void> DatabaseFile::check(const QString &path)
     const QString verdict
         = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
     if (verdict != QLatin1String("ok"))
-        return makeError(ErrorCode::Storage, path + QStringLiteral(": ") + verdict);
+        return makeError(ErrorCode::Storage, path + QStringLiteral(": ") + verdict, SQLITE_CORRUPT);
     return {};
+}
+
+bool DatabaseFile::isDamage(const Error &error)
+{
+    // Only the engine's storage failures: a lock's errno (EAGAIN is 11 too) is no damage.
+    const int primary = error.native & 0xff;
+    return error.code == ErrorCode::Storage
+           && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
 }
 
 Result<void> DatabaseFile::replaceContents(const QString &live, const QString &source)

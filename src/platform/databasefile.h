@@ -19,8 +19,12 @@ public:
     static Result<void> snapshot(const QString &source, const QString &target);
 
     /// Runs PRAGMA integrity_check on the file; Storage with the first complaint when it is
-    /// not a sound database (a file that is no database at all included).
+    /// not a sound database (a file that is no database at all included), a damage (isDamage).
     static Result<void> check(const QString &path);
+
+    /// True when `error` says that a database file is damaged or is no database at all
+    /// (SQLite's corrupt and not-a-database results), as opposed to missing, locked or busy.
+    static bool isDamage(const Error &error);
 
     /// Replaces the whole content of the live database `live` by that of `source` in one
     /// write transaction of `live` (its own journal makes it all or nothing, WAL included).

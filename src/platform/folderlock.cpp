@@ -25,6 +25,13 @@ std::map<QString, Presence> &presences()
     return holds;
 }
 
+// The process's exclusive holds by canonical folder: a task run inside another joins it.
+std::map<QString, int> &exclusiveHolds()
+{
+    static std::map<QString, int> holds;
+    return holds;
+}
+
 QString folderKey(const QString &dataFolder)
 {
     const QFileInfo info(dataFolder);
@@ -77,36 +84,50 @@ void FolderLock::releasePresence(const QString &dataFolder)
 Result<std::unique_ptr<FolderLock>> FolderLock::exclusive(const QString &dataFolder,
                                                           const QStringList &tables)
 {
+    const QString key = folderKey(dataFolder);
+    const bool joined = exclusiveHolds().count(key) > 0;
     auto file = LockFile::open(lockPath(dataFolder));
     if (!file)
         return file.error();
     // Our own shared presence would refuse our own write lock: set it aside for the hold.
     auto &map = presences();
-    const QString key = folderKey(dataFolder);
     int holds = 0;
-    if (auto it = map.find(key); it != map.end()) {
+    if (auto it = map.find(key); !joined && it != map.end()) {
         holds = it->second.holds;
         map.erase(it);
     }
     const auto restore = [&] { retakePresence(dataFolder, holds); };
     LockFile &locks = file.value();
-    if (auto r = locks.lock(PresenceByte, 1, LockKind::Write, LockWait::NoWait); !r) {
+    if (auto r
+        = joined ? Result<void>() : locks.lock(PresenceByte, 1, LockKind::Write, LockWait::NoWait);
+        !r) {
         restore();
-        return makeError(ErrorCode::Locked, QStringLiteral("data folder in use"), r.error().native);
+        return makeError(
+            ErrorCode::Locked,
+            QStringLiteral("S daty ve složce %1 právě pracuje jiná stanice.")
+                .arg(QDir::toNativeSeparators(QFileInfo(dataFolder).absoluteFilePath())),
+            r.error().native);
     }
     for (const QString &table : tables) {
         if (auto r = locks.lock(LockFile::tableBase(table), 1, LockKind::Write, LockWait::NoWait);
             !r) {
             locks.unlockRange(0, std::numeric_limits<std::int64_t>::max());
             restore();
-            return makeError(ErrorCode::Locked, QStringLiteral("table %1 in use").arg(table));
+            return makeError(
+                ErrorCode::Locked,
+                QStringLiteral("Tabulku %1 má otevřenou jiná stanice nebo jiné okno programu.")
+                    .arg(table),
+                r.error().native);
         }
     }
-    return std::unique_ptr<FolderLock>(new FolderLock(dataFolder, std::move(file).value(), holds));
+    ++exclusiveHolds()[key];
+    return std::unique_ptr<FolderLock>(
+        new FolderLock(dataFolder, key, std::move(file).value(), holds));
 }
 
-FolderLock::FolderLock(QString folder, LockFile file, int presenceHolds)
+FolderLock::FolderLock(QString folder, QString key, LockFile file, int presenceHolds)
     : m_folder(std::move(folder))
+    , m_key(std::move(key))
     , m_file(std::move(file))
     , m_presenceHolds(presenceHolds)
 {}
@@ -114,6 +135,9 @@ FolderLock::FolderLock(QString folder, LockFile file, int presenceHolds)
 FolderLock::~FolderLock()
 {
     m_file = LockFile();
+    auto &held = exclusiveHolds();
+    if (auto it = held.find(m_key); it != held.end() && --it->second <= 0)
+        held.erase(it);
     retakePresence(m_folder, m_presenceHolds);
 }
 

@@ -30,8 +30,11 @@ public:
 
     /// Takes the folder for this holder alone: the presence byte and the presence byte of every
     /// table in `tables`, all as write locks, without waiting. This process's own presence is
-    /// set aside while the hold lives and taken again when it ends. Locked (naming nothing
-    /// more) while another session or workstation has the folder or any of the tables open.
+    /// set aside while the hold lives and taken again when it ends. Locked, with a Czech text
+    /// naming the folder or the table, while another workstation has the folder or another
+    /// session or workstation has any of the tables open. A hold taken while this process
+    /// already holds the folder joins that hold (one task run inside another): it takes only
+    /// the tables, and it must end before the outer one.
     static Result<std::unique_ptr<FolderLock>> exclusive(const QString &dataFolder,
                                                          const QStringList &tables);
     ~FolderLock();
@@ -41,8 +44,9 @@ public:
     static constexpr std::int64_t PresenceByte = 0;
 
 private:
-    FolderLock(QString folder, LockFile file, int presenceHolds);
+    FolderLock(QString folder, QString key, LockFile file, int presenceHolds);
     QString m_folder;
+    QString m_key; // the folder as the process's holds know it
     LockFile m_file;
     int m_presenceHolds = 0; // this process's presence holds set aside
 };

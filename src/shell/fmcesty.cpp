@@ -46,9 +46,10 @@ FMCESTY::FMCESTY(QWidget *parent)
               pickers->addWidget(getdir);
               return getdir;
           };
-    m_data = picker(1, u"ccfcis"_s, u"Data:"_s, vx::globals().ccfcis);
-    m_zal = picker(2, u"ccfzal"_s, u"Zálohy:"_s, shellGlobals().ccfzal);
-    m_hlp = picker(3, u"ccfhlp"_s, u"Nápověda:"_s, vx::globals().ccfhlp);
+    // Stored paths may hold "\"; the boxes show them as this system writes them.
+    m_data = picker(1, u"ccfcis"_s, u"Data:"_s, vx::Globals::nativeForm(vx::globals().ccfcis));
+    m_zal = picker(2, u"ccfzal"_s, u"Zálohy:"_s, vx::Globals::nativeForm(shellGlobals().ccfzal));
+    m_hlp = picker(3, u"ccfhlp"_s, u"Nápověda:"_s, vx::Globals::nativeForm(vx::globals().ccfhlp));
     m_hlp->vxSoubor = u"TAVRO9.CHM"_s;
     connect(m_data->box(), &QLineEdit::textChanged, this, [](const QString &text) {
         vx::globals().setDataFolder(text);

@@ -4,6 +4,7 @@
 #include "fmzaloha_zip.h"
 
 #include <platform/messages.h>
+#include <vx_class/globals.h>
 #include <vx_class/zip_zaloha.h>
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ FMZALOHA_UNZIP::FMZALOHA_UNZIP(const QString &cestaData, QWidget *parent)
     m_cesta = new BackupFolderBox([this] { chooseFolder(); }, this);
     m_cesta->setObjectName(u"txtCesta"_s);
     m_cesta->setMinimumWidth(360);
-    m_cesta->setText(m_folder);
+    m_cesta->setText(vx::Globals::nativeForm(m_folder));
     m_soubor = new QComboBox(this);
     m_soubor->setObjectName(u"cmbSoubor"_s);
     auto *grid = new QVBoxLayout;
@@ -81,7 +82,7 @@ FMZALOHA_UNZIP::FMZALOHA_UNZIP(const QString &cestaData, QWidget *parent)
 void FMZALOHA_UNZIP::setFolder(const QString &folder)
 {
     m_folder = folder;
-    m_cesta->setText(folder);
+    m_cesta->setText(vx::Globals::nativeForm(folder));
     nacti_zalohy();
 }
 

@@ -6,6 +6,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <vx_class/globals.h>
 #include <vx_class/vxproc.h>
 #include <vx_class/zip_zaloha.h>
 
@@ -85,7 +86,7 @@ FMZALOHA_ZIP::FMZALOHA_ZIP(const QString &cestaData, QWidget *parent)
     m_cesta = new BackupFolderBox([this] { chooseFolder(); }, this);
     m_cesta->setObjectName(u"txtCesta"_s);
     m_cesta->setMinimumWidth(360);
-    m_cesta->setText(m_folder);
+    m_cesta->setText(vx::Globals::nativeForm(m_folder));
     m_soubor = new QLineEdit(proposed, this);
     m_soubor->setObjectName(u"txtSoubor"_s);
     auto *grid = new QGridLayout;
@@ -116,7 +117,7 @@ FMZALOHA_ZIP::FMZALOHA_ZIP(const QString &cestaData, QWidget *parent)
 void FMZALOHA_ZIP::setFolder(const QString &folder)
 {
     m_folder = folder;
-    m_cesta->setText(folder);
+    m_cesta->setText(vx::Globals::nativeForm(folder));
 }
 
 QString FMZALOHA_ZIP::name() const

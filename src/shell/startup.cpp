@@ -17,10 +17,12 @@
 #include <model/period.h>
 #include <model/schema.h>
 #include <model/vymazdata.h>
+#include <platform/databasefile.h>
 #include <platform/datasession.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <vx_class/application.h>
+#include <vx_class/datadamage.h>
 #include <vx_class/errorlog.h>
 #include <vx_class/fm_prostrw.h>
 #include <vx_class/fm_prvnispravce.h>
@@ -179,18 +181,61 @@ bool Startup::preparePaths()
     return true;
 }
 
+bool Startup::askToCreateFolder() const
+{
+    const vx::Globals &g = vx::globals();
+    const QString shown = QDir::toNativeSeparators(m_dataFolder);
+    auto &messages = platform::messages();
+    // The login could not open the users table there; the folder missing is what to say.
+    messages.box(u"Pravděpodobně nejste správně připojeni na síť (1)"_s + u'\n' + u"Soubor: "_s
+                     + g.shownPath(g.cAppUziv) + u"\n\n"_s + u"Složka s daty "_s + shown
+                     + u" neexistuje."_s,
+                 platform::Box::Stop,
+                 g.msgcap);
+    return messages.box(u"Založit ve složce"_s + u'\n' + shown + u'\n'
+                            + u"novou, prázdnou databázi?"_s + u"\n\n"_s
+                            + u"Pokud tam mají být vaše data, odpovězte Ne: připojte síťový "
+                              u"disk, nebo opravte cestu k datům spuštěním programu s parametrem "
+                              u"/I."_s,
+                        platform::Box::YesNo | platform::Box::Question
+                            | platform::Box::DefaultSecond,
+                        g.msgcap)
+           == platform::Answer::Yes;
+}
+
 bool Startup::openData()
 {
-    m_dataFolder = vx::globals().dataFolder();
+    const vx::Globals &g = vx::globals();
+    m_dataFolder = g.dataFolder();
     const QString container
         = QDir(m_dataFolder).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
+    // A folder that is not there is a mistyped path or a drive not connected, not a new start.
+    if (!QFileInfo(m_dataFolder).isDir()) {
+        if (!askToCreateFolder())
+            return false;
+        QDir().mkpath(m_dataFolder);
+    }
+    // Maintenance of another workstation (closing, restore, repair) has the folder for itself.
+    if (auto presence = platform::FolderLock::holdPresence(m_dataFolder); !presence) {
+        if (presence.error().code == platform::ErrorCode::Locked) {
+            platform::messages().box(u"S daty ve složce "_s + QDir::toNativeSeparators(m_dataFolder)
+                                         + u" právě probíhá údržba z jiné stanice (uzávěrka, "
+                                           u"obnovení ze zálohy nebo oprava struktur)."_s
+                                         + u'\n' + u"Spusťte program znovu, až skončí."_s,
+                                     platform::Box::Stop,
+                                     g.msgcap);
+            return false;
+        }
+    } else {
+        m_presence = true;
+    }
     // The first start on an empty data folder makes the database with its starting rows.
     if (!QFileInfo::exists(container)) {
-        QDir().mkpath(m_dataFolder);
-        if (auto made = model::DTavro::create(m_dataFolder); !made) {
-            platform::messages().box(u"Databázi nelze vytvořit: "_s + made.error().text,
-                                     platform::Box::Stop,
-                                     vx::globals().msgcap);
+        auto made = model::DTavro::create(m_dataFolder);
+        platform::messages().clearWait();
+        if (!made) {
+            platform::messages().box(
+                u"Databázi nelze vytvořit: "_s + made.error().text, platform::Box::Stop, g.msgcap);
             return false;
         }
         auto session = platform::DataSession::open(m_dataFolder);
@@ -199,9 +244,10 @@ bool Startup::openData()
             || !session.value()->exec(
                 u"UPDATE NAST SET ver_stru = ?, obdobi = ?"_s,
                 {model::verze_struktur(), model::obdobi(platform::Date::today())})) {
-            platform::messages().box(u"Databázi nelze vytvořit: "_s + m_dataFolder,
+            platform::messages().box(u"Databázi nelze vytvořit: "_s
+                                         + QDir::toNativeSeparators(m_dataFolder),
                                      platform::Box::Stop,
-                                     vx::globals().msgcap);
+                                     g.msgcap);
             return false;
         }
     }
@@ -214,15 +260,21 @@ bool Startup::openData()
     });
     auto first = m_vx->sessions().create();
     if (!first) {
-        platform::messages().box(u"Pravděpodobně nejste správně připojeni na síť (1)"_s + u'\n'
-                                     + u"Soubor: "_s + container,
-                                 platform::Box::Stop,
-                                 vx::globals().msgcap);
+        if (platform::DatabaseFile::isDamage(first.error()))
+            vx::DataDamage::report(container,
+                                   first.error(),
+                                   u"start"_s,
+                                   vx::DataDamage::Restore::ByHand,
+                                   vx::MaintenanceHold::stopBox(g.msgcap));
+        else
+            platform::messages().box(u"Pravděpodobně nejste správně připojeni na síť (1)"_s + u'\n'
+                                         + u"Soubor: "_s + QDir::toNativeSeparators(container),
+                                     platform::Box::Stop,
+                                     g.msgcap);
         return false;
     }
     m_vx->datses = first.value();
     m_vx->sessions().makeCurrent(first.value());
-    m_presence = platform::FolderLock::holdPresence(m_dataFolder).ok();
     return true;
 }
 

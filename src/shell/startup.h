@@ -75,6 +75,7 @@ public:
 
 private:
     bool preparePaths();
+    bool askToCreateFolder() const;
     bool openData();
     void openApplication();
     void copyLog();

@@ -3,6 +3,7 @@
 #include "fm_zaloha.h"
 #include "fm_zalp.h"
 #include "globals.h"
+#include "maintenancehold.h"
 #include "zip_zaloha.h"
 
 #include <platform/cabarchive.h>
@@ -203,27 +204,34 @@ bool CabZaloha::zobnov(const QString &dataFolder, const QString &backupFolder, Q
         *zaldat = date;
 
     const QString data = absolute(dataFolder);
-    const auto failed = [&] {
+    const MaintenanceHold::Tell tell = MaintenanceHold::stopBox(title());
+    const auto failed = [&](const QString &why) {
+        if (!why.isEmpty())
+            MaintenanceHold::refuse(why, u"zobnov"_s, tell);
         messages.clearWait();
         notice(u"Data ze zálohy nebyla obnovena !"_s);
         return false;
     };
-    auto hold = platform::FolderLock::exclusive(data, zip_zaloha::guardedTables());
+    const auto hold = MaintenanceHold::take(data, zip_zaloha::guardedTables(), u"zobnov"_s, tell);
     if (!hold)
-        return failed();
+        return failed(QString());
     QTemporaryDir staging(QDir(data).filePath(u".obnova-XXXXXX"_s));
     if (!staging.isValid())
-        return failed();
+        return failed(u"Ve složce s daty nelze vytvořit pracovní složku."_s);
     for (int n = 1; n <= count; ++n) {
         const QString name = u"zal_"_s + QString::number(n) + u".cab"_s;
-        messages.wait(u"Rozbaluji ZAL\\"_s + name);
+        messages.wait(u"Rozbaluji "_s + QDir::toNativeSeparators(u"ZAL/"_s) + name);
         const QStringList found = source.entryList({name}, QDir::Files);
-        if (found.isEmpty()
-            || !platform::CabArchive::extractAll(source.filePath(found.first()), staging.path()))
-            return failed();
+        if (found.isEmpty())
+            return failed(u"Soubor %1 zálohy nebyl nalezen."_s.arg(name));
+        if (auto extracted
+            = platform::CabArchive::extractAll(source.filePath(found.first()), staging.path());
+            !extracted)
+            return failed(u"Soubor %1 zálohy nelze rozbalit: "_s.arg(name)
+                          + extracted.error().text);
     }
-    if (!zip_zaloha::putInPlace(staging.path(), data))
-        return failed();
+    if (auto placed = zip_zaloha::putInPlace(staging.path(), data); !placed)
+        return failed(placed.error().text);
     messages.clearWait();
     return true;
 }

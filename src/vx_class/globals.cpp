@@ -7,11 +7,28 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
+QString Globals::nativeForm(const QString &stored)
+{
+    QString path = stored;
+    path.replace(u'\\', u'/');
+    return QDir::toNativeSeparators(path);
+}
+
+QString Globals::absolutePath(const QString &stored) const
+{
+    QString path = stored;
+    path.replace(u'\\', u'/');
+    return QDir::cleanPath(QDir(workFolder).absoluteFilePath(path));
+}
+
 QString Globals::dataFolder() const
 {
-    QString folder = ccfcis;
-    folder.replace(u'\\', u'/');
-    return QDir::cleanPath(QDir(workFolder).absoluteFilePath(folder));
+    return absolutePath(ccfcis);
+}
+
+QString Globals::shownPath(const QString &stored) const
+{
+    return QDir::toNativeSeparators(absolutePath(stored.trimmed()));
 }
 
 void Globals::setDataFolder(const QString &folder)

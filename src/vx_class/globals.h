@@ -34,6 +34,12 @@ struct Globals
 
     /// The data folder as a path: ccfcis with "/" separators, relative to workFolder.
     QString dataFolder() const;
+    /// A stored path ("\" or "/") with the system's separators, as it is typed or shown in a box.
+    static QString nativeForm(const QString &stored);
+    /// A stored path ("\" or "/", relative to workFolder) as a path: absolute, "/" separators.
+    QString absolutePath(const QString &stored) const;
+    /// The same as the user is shown it: with the system's separators, in its own letter case.
+    QString shownPath(const QString &stored) const;
     /// Sets ccfcis and the two users-table paths that follow it.
     void setDataFolder(const QString &folder);
 };

@@ -41,7 +41,7 @@ bool Login::run(VxProc &vx, const QString &memoField, Parametrs *parameters, QWi
     platform::Cursor *users = UsersTable::open(vx);
     if (!users) {
         vx.oznam(u"Pravděpodobně nejste správně připojeni na síť (1)\nSoubor: "_s
-                 + globals.cAppUziv);
+                 + globals.shownPath(globals.cAppUziv));
         return false;
     }
     platform::DataSession &session = *UsersTable::session(vx);

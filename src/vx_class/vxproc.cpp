@@ -1,6 +1,7 @@
 // The service object.
 #include "vxproc.h"
 
+#include "datadamage.h"
 #include "errorlog.h"
 #include "fm_tiskw.h"
 #include "programend.h"
@@ -9,6 +10,7 @@
 #include "valuekinds.h"
 
 #include <platform/cursor.h>
+#include <platform/databasefile.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
 #include <platform/messages.h>
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,6 +81,19 @@ ErrorLog VxProc::log() const
     return ErrorLog(m_globals.workFolder);
 }
 
+// The file that a failed opening of `file` read: a free table's own file when the data folder
+// has one of that name, else the container.
+static QString damagedFile(const platform::DataSession &session, const QString &file)
+{
+    QString bare = file.trimmed();
+    bare.replace(u'\\', u'/');
+    bare = QFileInfo(bare).completeBaseName();
+    const QDir folder(session.dataFolder());
+    const QStringList own = folder.entryList({bare + u".sqlite"_s}, QDir::Files);
+    return folder.filePath(own.isEmpty() ? QString::fromLatin1(platform::DataSession::ContainerFile)
+                                         : own.first());
+}
+
 bool VxProc::use(const QVariant &alias,
                  const QVariant &file,
                  const QVariant &index,
@@ -114,6 +130,15 @@ bool VxProc::use(const QVariant &alias,
     } catch (const platform::StorageError &error) {
         // A storage fault while opening is a failed open like any other.
         failure = error.error();
+    }
+    if (platform::DatabaseFile::isDamage(failure)) {
+        // Trying again later would not help: the user must learn which file and what to do.
+        DataDamage::report(damagedFile(*session, fileName),
+                           failure,
+                           u"use "_s + name,
+                           DataDamage::Restore::FromBasicMenu,
+                           MaintenanceHold::stopBox(u"Upozornění"_s));
+        return false;
     }
     chyba(failure.native, failure.text);
     messages.box(u"VX.USE: Nepodařilo se otevřít soubor  "_s + fileName.toUpper()

@@ -1,6 +1,7 @@
 #include "zip_zaloha.h"
 
 #include "globals.h"
+#include "maintenancehold.h"
 #include "thermometer.h"
 
 #include <platform/databasefile.h>
@@ -32,6 +33,17 @@ QString BackupTitle()
 QString RestoreTitle()
 {
     return u"Obnovení ze zálohy"_s;
+}
+
+// The program a refused restore is logged under.
+QString RestoreTask()
+{
+    return u"obnov_ze_zalohy"_s;
+}
+
+QString cannotWrite(const QString &fileName)
+{
+    return u"Soubor %1 nelze zapsat do složky s daty; data zůstala, jak byla."_s.arg(fileName);
 }
 
 bool isDatabase(const QString &fileName)
@@ -193,11 +205,21 @@ bool zip_zaloha::obnov_ze_zalohy()
     const QString folder = dataPath();
     QString archive = nazev_souboru;
     archive.replace(u'\\', u'/');
-    if (!QFileInfo(archive).isFile() || !QFileInfo(folder).isDir())
+    const MaintenanceHold::Tell tell = MaintenanceHold::stopBox(RestoreTitle());
+    const auto refuse = [&](const QString &why) {
+        MaintenanceHold::refuse(u"Zálohu "_s + QDir::toNativeSeparators(archive)
+                                    + u" nelze obnovit."_s + u'\n' + why,
+                                RestoreTask(),
+                                tell);
         return false;
+    };
+    if (!QFileInfo(archive).isFile())
+        return refuse(u"Soubor zálohy nebyl nalezen."_s);
+    if (!QFileInfo(folder).isDir())
+        return refuse(u"Složka s daty "_s + QDir::toNativeSeparators(folder) + u" neexistuje."_s);
 
     // Nobody else may have the folder while its files are replaced.
-    auto hold = platform::FolderLock::exclusive(folder, guardedTables());
+    const auto hold = MaintenanceHold::take(folder, guardedTables(), RestoreTask(), tell);
     if (!hold)
         return false;
 
@@ -205,37 +227,55 @@ bool zip_zaloha::obnov_ze_zalohy()
         std::in_place, progress, u"Rozbalení dat ze zálohy"_s, progressParent);
     QTemporaryDir staging(QDir(folder).filePath(u".obnova-XXXXXX"_s));
     if (!staging.isValid())
-        return false;
+        return refuse(u"Ve složce s daty nelze vytvořit pracovní složku."_s);
     const auto tellEntry = [&](int index, int count, const QString &name) {
         (*steps)(count > 0 ? int(qint64(index) * 100 / count) : 0, u"Rozbaluji soubor: "_s + name);
     };
-    if (!platform::ZipArchive::extractAll(archive, staging.path(), tellEntry))
-        return false;
-    if (!putInPlace(staging.path(), folder))
-        return false;
+    if (auto extracted = platform::ZipArchive::extractAll(archive, staging.path(), tellEntry);
+        !extracted) {
+        const platform::Error &error = extracted.error();
+        if (error.code == platform::ErrorCode::Invalid)
+            return refuse(error.text); // an entry that would land outside the folder
+        if (error.code == platform::ErrorCode::NotFound) {
+            MaintenanceHold::log(error.text, RestoreTask());
+            return refuse(u"Soubor není archiv ZIP, nebo je poškozený."_s);
+        }
+        return refuse(error.text);
+    }
+    if (auto placed = putInPlace(staging.path(), folder); !placed)
+        return refuse(placed.error().text);
     steps.reset();
     messages.box(u"Rozbalení dat bylo dokončeno."_s, platform::Box::Information, RestoreTitle());
     return true;
 }
 
-bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
+platform::Result<void> zip_zaloha::putInPlace(const QString &staging, const QString &folder)
 {
     auto &messages = platform::messages();
+    const auto refused = [&](const QString &why, int native = 0) {
+        messages.clearWait();
+        return platform::makeError(platform::ErrorCode::Invalid, why, native);
+    };
     const QFileInfoList unpacked
         = QDir(staging).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     QDir live(folder);
     for (const QFileInfo &file : unpacked) {
-        if (isLiveSideFile(file.fileName())
-            || (isDatabase(file.fileName()) && !platform::DatabaseFile::check(file.filePath()))) {
-            messages.clearWait();
-            return false;
+        if (isLiveSideFile(file.fileName()))
+            return refused(u"Záloha obsahuje soubor %1, který patří k otevřeným datům (deník "
+                           u"nebo zámek databáze)."_s.arg(file.fileName()));
+        if (isDatabase(file.fileName())) {
+            if (auto sound = platform::DatabaseFile::check(file.filePath()); !sound) {
+                // The engine's own words go to the log; the user learns which file.
+                MaintenanceHold::log(sound.error().text, RestoreTask());
+                return refused(u"Databáze %1 v záloze je poškozená."_s.arg(file.fileName()),
+                               sound.error().native);
+            }
         }
         // A folder of that name in the data folder cannot be replaced by a file.
         const QFileInfo target(live.filePath(file.fileName()));
-        if (target.exists() && !target.isFile()) {
-            messages.clearWait();
-            return false;
-        }
+        if (target.exists() && !target.isFile())
+            return refused(u"Ve složce s daty je složka %1, soubor ze zálohy ji nemůže "
+                           u"nahradit."_s.arg(file.fileName()));
     }
 
     // The other files are first copied beside their targets under temporary names, so that
@@ -252,8 +292,7 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
         QFile::remove(temp);
         if (!QFile::copy(file.filePath(), temp)) {
             dropPrepared();
-            messages.clearWait();
-            return false;
+            return refused(cannotWrite(file.fileName()));
         }
         prepared << temp;
     }
@@ -265,33 +304,37 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
     QTemporaryDir keptAside(QDir(folder).filePath(u".obnova-puvodni-XXXXXX"_s));
     if (!keptAside.isValid()) {
         dropPrepared();
-        messages.clearWait();
-        return false;
+        return refused(u"Ve složce s daty nelze vytvořit pracovní složku."_s);
     }
     const QString keep = keptAside.path();
-    const auto undo = [&] {
+    const auto undo = [&](const QString &why, const platform::Error &cause = {}) {
         for (const QString &path : replaced)
             (void)platform::DatabaseFile::replaceContents(
                 path, QDir(keep).filePath(QFileInfo(path).fileName()));
         for (const QString &path : added)
             QFile::remove(path);
         dropPrepared();
-        messages.clearWait();
-        return false;
+        if (!cause.text.isEmpty())
+            MaintenanceHold::log(cause.text, RestoreTask());
+        return refused(why, cause.native);
     };
     for (const QFileInfo &file : unpacked) {
         if (!isDatabase(file.fileName()))
             continue;
         const QString target = live.filePath(file.fileName());
         if (QFileInfo::exists(target)) {
-            if (!platform::DatabaseFile::snapshot(target, QDir(keep).filePath(file.fileName())))
-                return undo();
-            if (!platform::DatabaseFile::replaceContents(target, file.filePath()))
-                return undo();
+            if (auto kept
+                = platform::DatabaseFile::snapshot(target, QDir(keep).filePath(file.fileName()));
+                !kept)
+                return undo(
+                    u"Databázi %1 nelze před obnovením uložit stranou."_s.arg(file.fileName()),
+                    kept.error());
+            if (auto put = platform::DatabaseFile::replaceContents(target, file.filePath()); !put)
+                return undo(cannotWrite(file.fileName()), put.error());
             replaced << target;
         } else {
             if (!copyIntoPlace(file.filePath(), target))
-                return undo();
+                return undo(cannotWrite(file.fileName()));
             added << target;
         }
     }
@@ -302,9 +345,9 @@ bool zip_zaloha::putInPlace(const QString &staging, const QString &folder)
         if (QFile::exists(target))
             QFile::remove(target);
         if (!QFile::rename(temp, target))
-            return undo();
+            return undo(cannotWrite(QFileInfo(target).fileName()));
     }
-    return true;
+    return {};
 }
 
 } // namespace vx

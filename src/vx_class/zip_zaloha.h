@@ -1,6 +1,8 @@
 // zip_zaloha: the backup archive of the data folder, one ZIP of the files of a list of masks.
 #pragma once
 
+#include <platform/result.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -49,14 +51,16 @@ public:
     /// (an archive with any entry that is not a plain file name is refused whole); checks each
     /// unpacked database; only then puts the files in place, databases through SQLite so that
     /// their journals make the swap atomic. Files of the folder that the archive does not hold
-    /// stay. Any failure leaves the data folder as it was and returns false.
+    /// stay. Any failure leaves the data folder as it was and returns false, after telling the
+    /// user why (a stop box) and logging it.
     bool obnov_ze_zalohy();
 
     /// Checks every database of the unpacked folder `staging` and puts its files over the data
     /// folder `folder` (databases through SQLite, the others by rename); on any failure the
-    /// databases already replaced are put back and the result is false. The caller holds the
-    /// folder exclusively.
-    static bool putInPlace(const QString &staging, const QString &folder);
+    /// databases already replaced are put back and the error says in Czech why (the engine's
+    /// cause is logged); a damaged database of the backup keeps its damage code. The caller
+    /// holds the folder exclusively and tells the user.
+    static platform::Result<void> putInPlace(const QString &staging, const QString &folder);
 
     /// The data folder as a path (relative folders are taken under the working folder).
     QString dataPath() const;

@@ -6,6 +6,9 @@
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/scriptedmessages.h>
+#include <vx_class/datadamage.h>
+#include <vx_class/errorlog.h>
+#include <vx_class/globals.h>
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,8 @@ protected:
     {
         model::registerSchema();
         ASSERT_TRUE(m_work.isValid());
+        m_savedWork = vx::globals().workFolder;
+        vx::globals().workFolder = m_work.path();
         QDir(m_work.path()).mkpath(u"DATA"_s);
         ASSERT_TRUE(model::DTavro::create(data()).ok());
         auto session = open();
@@ -61,7 +66,21 @@ protected:
         ini.write("[FMCENIK]\n");
     }
 
+    void TearDown() override { vx::globals().workFolder = m_savedWork; }
+
     QString data() const { return QDir(m_work.path()).filePath(u"DATA"_s); }
+    QString live() const { return QDir(data()).filePath(u"DTAVRO.sqlite"_s); }
+    QString log() const
+    {
+        QFile file(vx::ErrorLog(m_work.path()).path());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    /// Nothing of the working folder was made: no backup folder, no work folder.
+    void expectNothingMade() const
+    {
+        EXPECT_FALSE(QDir(m_work.path()).exists(u"Z101115"_s));
+        EXPECT_FALSE(QDir(m_work.path()).exists(u"os_new"_s));
+    }
 
     std::unique_ptr<platform::DataSession> open()
     {
@@ -90,6 +109,7 @@ protected:
     }
 
     QTemporaryDir m_work;
+    QString m_savedWork;
     platform::ScriptedMessages m_messages;
     platform::MessagesScope m_scope{m_messages};
 };
@@ -157,9 +177,82 @@ TEST_F(Oprstru, IsRefusedWhileAnotherSessionHasATableOpen)
     ASSERT_TRUE(opened.ok()) << opened.error().text.toStdString();
     m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
     EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
+    EXPECT_TRUE(m_messages.boxTexts().last().startsWith(
+        u"Tabulku NAST má otevřenou jiná stanice nebo jiné okno programu."_s))
+        << m_messages.boxTexts().last().toStdString();
     EXPECT_TRUE(m_messages.boxTexts().last().endsWith(u"OPRAVA STRUKTUR NEBYLA PROVEDENA !"_s));
+    EXPECT_TRUE(log().contains(u"Tabulku NAST má otevřenou"_s)) << log().toStdString();
+    EXPECT_TRUE(log().contains(u"PROGRAM: oprstru"_s)) << log().toStdString();
     EXPECT_EQ(value(*other, u"SELECT ver_stru FROM NAST"_s).toInt(), 1);
+    expectNothingMade();
 }
+
+TEST_F(Oprstru, DamagedDatabaseIsNamedAndSentToTheRestore)
+{
+    int page = 0;
+    {
+        auto session = open();
+        page
+            = value(*session, u"SELECT rootpage FROM sqlite_master WHERE name = 'CENIK'"_s).toInt();
+    }
+    ASSERT_GT(page, 1);
+    QFile file(live());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(page - 1) * 4096));
+    file.write(QByteArray(4096, '\xff'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    m_messages.answer(platform::Answer::Yes).answer(platform::Answer::Yes);
+    EXPECT_EQ(repair().run(), model::Oprstru::Outcome::Failed);
+    EXPECT_EQ(m_messages.boxTexts().last(),
+              vx::DataDamage::text(live(), vx::DataDamage::Restore::FromBasicMenu)
+                  + u"\n\nOPRAVA STRUKTUR NEBYLA PROVEDENA !"_s);
+    EXPECT_TRUE(m_messages.boxTexts().last().contains(u"Obnovení dat ze zálohy"_s));
+    // The log names the file in Czech and keeps the engine's cause.
+    EXPECT_TRUE(log().contains(u"Poškozený soubor s daty "_s + QDir::toNativeSeparators(live())
+                               + u": "_s + live()))
+        << log().toStdString();
+    EXPECT_TRUE(log().contains(u"PROGRAM: oprstru"_s)) << log().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    expectNothingMade();
+}
+
+// Paths are shown as this system writes them and in their own letter case, however the
+// setting spells its separators.
+struct ShownPath
+{
+    const char *name;
+    const char *setting; // the data folder as stored
+    const char *told;    // the box's first line
+};
+
+class OprstruShownPath : public Oprstru, public ::testing::WithParamInterface<ShownPath>
+{};
+
+TEST_P(OprstruShownPath, KeepsTheCaseAndTheSystemsSeparator)
+{
+    QDir(m_work.path()).mkpath(u"Jina/Data"_s);
+    model::Oprstru oprstru(QString::fromUtf8(GetParam().setting), m_work.path());
+    m_messages.answer(platform::Answer::Yes);
+    EXPECT_EQ(oprstru.run(), model::Oprstru::Outcome::Failed);
+    EXPECT_EQ(m_messages.boxTexts().last(),
+              QString::fromUtf8(GetParam().told) + u"\n\nOPRAVA STRUKTUR NEBYLA PROVEDENA !"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    OprstruShownPath,
+    ::testing::Values(
+        ShownPath{"missing_folder", "Jina\\Chybi\\", "Nenašel jsem složku s daty 'Jina/Chybi' !"},
+        ShownPath{"missing_container",
+                  "Jina\\Data\\",
+                  "Nenašel jsem soubor původní databáze 'Jina/Data/DTAVRO.sqlite' !"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 
 // The schema of the old container is text of a file the program did not write: a data
 // folder restored from an archive may hold a definition with a second statement after it.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -172,4 +173,9 @@ TEST(CzechTranslation, LoadsQtsOwnCzechTexts)
 {
     ASSERT_TRUE(loadCzechTranslation(*QCoreApplication::instance()));
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+    // The file dialog's type of a folder, which Qt 6 asks for under a newer context.
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        u"Složka"_s);
+    EXPECT_EQ(QLocale().language(), QLocale::Czech);
 }

@@ -81,7 +81,8 @@ protected:
 TEST_F(PathsDialog, ShowsThreePickersOnTheGlobals)
 {
     const QStringList captions{u"Data:"_s, u"Zálohy:"_s, u"Nápověda:"_s};
-    const QStringList values{u"DATA\\"_s, u"ZAL\\"_s, u"HELP\\TAVRO9.CHM"_s};
+    // Stored with "\\", shown as this system writes paths.
+    const QStringList values{u"DATA/"_s, u"ZAL/"_s, u"HELP/TAVRO9.CHM"_s};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(picker(i)->label()->text(), captions[i]);
         EXPECT_EQ(picker(i)->value(), values[i]);

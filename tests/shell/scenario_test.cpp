@@ -1,8 +1,10 @@
 #include "support/scenario.h"
 
+#include <platform/folderlock.h>
 #include <shell/frmreg.h>
 #include <vx_class/frmparent.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Files,
                                            "restart_with_user",
                                            "restricted_rights",
                                            "reversal_and_reindex",
-                                           "new_month_by_working_date"),
+                                           "new_month_by_working_date",
+                                           "missing_data_folder",
+                                           "damaged_database"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
@@ -70,6 +74,20 @@ TEST(Screenshots, OfTheFirstScreens)
           "wait FMPODKLAD\nscreenshot FMPODKLAD %1/4_hlavni_okno.png\n"
           "answer pokracovat\npress konec\nexpect-ended\n"_s.arg(folder);
     EXPECT_TRUE(runner.run(script)) << runner.failures().join(u'\n').toStdString();
+}
+
+// While another workstation holds the folder for maintenance (a closing, a restore), a program
+// starting on it stops at once with a message and touches nothing.
+TEST(StartupOnAFolderInMaintenance, StopsWithAMessageAndMakesNothing)
+{
+    QTemporaryDir work;
+    scenario::Runner runner(work.path());
+    auto hold = platform::FolderLock::exclusive(QDir(work.path()).filePath(u"DATA"_s), {});
+    ASSERT_TRUE(hold.ok()) << hold.error().text.toStdString();
+    EXPECT_TRUE(runner.run(u"start\nexpect-ended\n"
+                           "expect-box právě probíhá údržba z jiné stanice\n"
+                           "expect-no-file DATA/DTAVRO.sqlite\n"_s))
+        << runner.failures().join(u'\n').toStdString();
 }
 
 // The runner itself: a scenario whose expectation is wrong, or that meets a question it did

@@ -3,6 +3,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/decimal.h>
+#include <vx_class/datadamage.h>
 #include <vx_class/errorlog.h>
 #include <vx_class/runtimeerror.h>
 
@@ -113,8 +114,9 @@ struct UseFailureCase
 {
     const char *name;
     const char *file;
-    const char *shown;  // the file as the box shows it
-    const char *logged; // a part of the logged text
+    const char *shown;    // the file as the box shows it
+    const char *logged;   // a part of the logged text
+    bool damaged = false; // told as a damaged file, not as one to try again later
     friend void PrintTo(const UseFailureCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -137,16 +139,22 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     const QStringList before = listing();
 
     EXPECT_FALSE(m_vx->use(u"POKUS"_s, QString::fromUtf8(c.file)));
-    EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  "_s + QString::fromUtf8(c.shown)
-                          + u"\nZkuste to za chvíli."_s});
+    const QString told = c.damaged
+                             ? vx::DataDamage::text(QDir(dataFolder()).filePath(u"POKUS.sqlite"_s),
+                                                    vx::DataDamage::Restore::FromBasicMenu)
+                             : u"VX.USE: Nepodařilo se otevřít soubor  "_s
+                                   + QString::fromUtf8(c.shown) + u"\nZkuste to za chvíli."_s;
+    EXPECT_EQ(m_messages.boxTexts(), QStringList{told});
     EXPECT_EQ(m_messages.last().type, 16);
     EXPECT_TRUE(m_session->currentAlias().isEmpty());
     EXPECT_EQ(m_session->aliases(), QStringList{u"NAST"_s});
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith(QByteArray("\r\n26.12.2026-08:05:03 Chyba:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
-    EXPECT_TRUE(log.endsWith(" PROGRAM: Hlášení nepředáno")) << log.toStdString();
+    // The damage is logged with the engine's cause, which tells a maintainer what broke.
+    EXPECT_EQ(log.contains("file is not a database"), c.damaged) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(c.damaged ? " PROGRAM: use POKUS" : " PROGRAM: Hlášení nepředáno"))
+        << log.toStdString();
     EXPECT_EQ(log.count("\r\n"), 1);
     QStringList after = listing();
     after.removeOne(QString::fromLatin1(vx::ErrorLog::FileName));
@@ -169,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "NIKDE/Uzivatel",
                        "NIKDE/UZIVATEL",
                        " - Soubor NIKDE/UZIVATEL neexistuje."},
-        UseFailureCase{"free_table_not_a_database", "pokus", "POKUS", "file is not a database"},
+        UseFailureCase{
+            "free_table_not_a_database", "pokus", "POKUS", " - Poškozený soubor s daty ", true},
         UseFailureCase{
             "file_name_not_a_name", "PO KUS", "PO KUS", " - Neplatný název souboru PO KUS."}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,3 +1,4 @@
+#include <platform/databasefile.h>
 #include <platform/datasession.h>
 #include <platform/folderlock.h>
 #include <platform/lockfile.h>
@@ -91,6 +92,21 @@ protected:
         for (const QString &mask : {u"*.sqlite"_s, u"*.CF*"_s, u"*.INI"_s, u"*.FR*"_s})
             zaloha.pridej_typ(mask);
         return zaloha;
+    }
+    QString log() const
+    {
+        return QString::fromUtf8(readFile(QDir(m_root.path()).filePath(u"chyby.!!!"_s)));
+    }
+    /// The restore was refused with a box saying `why`, and the log holds it.
+    void expectRefusal(const QString &archivePath, const QString &why)
+    {
+        const QString told
+            = u"Zálohu "_s + QDir::toNativeSeparators(archivePath) + u" nelze obnovit.\n"_s + why;
+        EXPECT_TRUE(m_messages.boxTexts().contains(told))
+            << m_messages.boxTexts().join(u"\n--\n").toStdString();
+        EXPECT_TRUE(
+            log().contains(QString(told).replace(u'\n', u' ') + u" PROGRAM: obnov_ze_zalohy"_s))
+            << log().toStdString();
     }
     bool restore(const QString &path)
     {
@@ -208,6 +224,36 @@ TEST_F(ZipZaloha, ProgressIsToldStepByStepInOrder)
                            u"80 Rozbaluji soubor: X.FRX"_s}));
 }
 
+TEST_F(ZipZaloha, RestorePutsRightADamagedDatabase)
+{
+    // The restore is where a damaged data file is sent: it must work over one.
+    vx::zip_zaloha zaloha = backup();
+    ASSERT_TRUE(zaloha.vytvor_zalohu());
+    auto root = m_session->query(u"SELECT rootpage FROM sqlite_master WHERE name = 'PROBA'"_s);
+    ASSERT_TRUE(root.exec().ok());
+    ASSERT_TRUE(root.next().value());
+    const int page = root.value(0).toInt();
+    root = platform::Query();
+    m_session.reset();
+    const QString live = QDir(data()).filePath(u"DTAVRO.sqlite"_s);
+    {
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * 4096));
+        file.write(QByteArray(4096, '\xff'));
+    }
+    auto damaged = platform::DatabaseFile::check(live);
+    ASSERT_FALSE(damaged.ok());
+    ASSERT_TRUE(platform::DatabaseFile::isDamage(damaged.error()));
+
+    ASSERT_TRUE(restore(archive())) << m_messages.boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(platform::DatabaseFile::check(live).ok());
+    auto session = platform::DataSession::open(data());
+    ASSERT_TRUE(session.ok());
+    m_session = std::move(session).value();
+    EXPECT_EQ(names(), QStringList{u"první"_s});
+}
+
 TEST_F(ZipZaloha, FailedBackupKeepsTheOlderArchive)
 {
     writeFile(archive(), "older archive");
@@ -224,6 +270,9 @@ struct BadArchive
     const char *entry;           // a second entry beside a good DTAVRO.sqlite
     QByteArray database;         // the archived database; empty: a sound one
     const char *liveFolder = ""; // a folder of the data folder that the entry would replace
+    const char *why = "";        // the reason the user is told
+    const char *cause = "";      // the engine's cause, logged beside it
+    bool notZip = false;         // the file is no ZIP archive at all
 };
 
 class ZipZalohaBadArchive : public ZipZaloha, public ::testing::WithParamInterface<BadArchive>
@@ -244,38 +293,87 @@ TEST_P(ZipZalohaBadArchive, IsRefusedAndTheDataFolderStaysAsItWas)
     }
 
     const QString crafted = QDir(m_root.path()).filePath(u"ZAL/ZALOHA_SKL_crafted.zip"_s);
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    zip_file_add(z,
-                 "DTAVRO.sqlite",
-                 zip_source_buffer(z, database.constData(), zip_uint64_t(database.size()), 0),
-                 0);
-    static const char evil[] = "evil";
-    if (*GetParam().entry)
-        zip_file_add(z, GetParam().entry, zip_source_buffer(z, evil, 4, 0), 0);
-    ASSERT_EQ(zip_close(z), 0);
+    if (GetParam().notZip) {
+        writeFile(crafted, "PK but no archive at all");
+    } else {
+        int code = 0;
+        zip_t *z
+            = zip_open(QFile::encodeName(crafted).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        zip_file_add(z,
+                     "DTAVRO.sqlite",
+                     zip_source_buffer(z, database.constData(), zip_uint64_t(database.size()), 0),
+                     0);
+        static const char evil[] = "evil";
+        if (*GetParam().entry)
+            zip_file_add(z, GetParam().entry, zip_source_buffer(z, evil, 4, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
 
     EXPECT_FALSE(restore(crafted));
     EXPECT_EQ(names(), (QStringList{u"první"_s, u"po záloze"_s}));
     EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(u"evil"_s)));
     EXPECT_FALSE(QFile::exists(QDir(m_root.path()).filePath(u"ZAL/evil"_s)));
     EXPECT_FALSE(m_messages.boxTexts().contains(u"Rozbalení dat bylo dokončeno."_s));
+    expectRefusal(crafted, QString::fromUtf8(GetParam().why));
+    EXPECT_TRUE(log().contains(QString::fromUtf8(GetParam().cause))) << log().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     ZipZalohaBadArchive,
-    ::testing::Values(BadArchive{"parent_folder", "../evil", {}},
-                      BadArchive{"parent_of_backup", "../ZAL/evil", {}},
-                      BadArchive{"absolute", "/tmp/evil", {}},
-                      BadArchive{"subfolder", "sub/evil", {}},
-                      BadArchive{"broken_database", "", QByteArray("SQLite format 3\0junk", 20)},
-                      BadArchive{"not_a_database", "", QByteArray("plain text")},
-                      BadArchive{"live_wal", "DTAVRO.sqlite-wal", {}},
-                      BadArchive{"live_journal", "dtavro.SQLITE-JOURNAL", {}},
-                      BadArchive{"lock_file", "DTAVRO.lock", {}},
-                      BadArchive{"file_over_a_folder", "2.INI", {}, "2.INI"}),
+    ::testing::Values(
+        BadArchive{
+            "parent_folder", "../evil", {}, "", "Archiv obsahuje nepřípustné jméno: ../evil"},
+        BadArchive{"parent_of_backup",
+                   "../ZAL/evil",
+                   {},
+                   "",
+                   "Archiv obsahuje nepřípustné jméno: ../ZAL/evil"},
+        BadArchive{"absolute", "/tmp/evil", {}, "", "Archiv obsahuje nepřípustné jméno: /tmp/evil"},
+        BadArchive{"subfolder", "sub/evil", {}, "", "Archiv obsahuje nepřípustné jméno: sub/evil"},
+        BadArchive{"broken_database",
+                   "",
+                   QByteArray("SQLite format 3\0junk", 20),
+                   "",
+                   "Databáze DTAVRO.sqlite v záloze je poškozená.",
+                   "DTAVRO.sqlite: "},
+        BadArchive{"not_a_database",
+                   "",
+                   QByteArray("plain text"),
+                   "",
+                   "Databáze DTAVRO.sqlite v záloze je poškozená.",
+                   "file is not a database"},
+        BadArchive{"live_wal",
+                   "DTAVRO.sqlite-wal",
+                   {},
+                   "",
+                   "Záloha obsahuje soubor DTAVRO.sqlite-wal, který patří k otevřeným datům "
+                   "(deník nebo zámek databáze)."},
+        BadArchive{"live_journal",
+                   "dtavro.SQLITE-JOURNAL",
+                   {},
+                   "",
+                   "Záloha obsahuje soubor dtavro.SQLITE-JOURNAL, který patří k otevřeným datům "
+                   "(deník nebo zámek databáze)."},
+        BadArchive{"lock_file",
+                   "DTAVRO.lock",
+                   {},
+                   "",
+                   "Záloha obsahuje soubor DTAVRO.lock, který patří k otevřeným datům (deník "
+                   "nebo zámek databáze)."},
+        BadArchive{"file_over_a_folder",
+                   "2.INI",
+                   {},
+                   "2.INI",
+                   "Ve složce s daty je složka 2.INI, soubor ze zálohy ji nemůže nahradit."},
+        BadArchive{"not_an_archive",
+                   "",
+                   {},
+                   "",
+                   "Soubor není archiv ZIP, nebo je poškozený.",
+                   "Archiv nelze otevřít",
+                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ZipZaloha, AnyPlainEntryNameIsRestored)
@@ -309,6 +407,9 @@ TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherSessionHasATableOpen)
     ASSERT_TRUE(m_session->use(u"PROBA"_s, u"PROBA"_s, platform::OpenMode::Shared).ok());
 
     EXPECT_FALSE(restore(archive()));
+    EXPECT_TRUE(m_messages.boxTexts().last().startsWith(
+        u"Tabulku PROBA má otevřenou jiná stanice nebo jiné okno programu."_s));
+    EXPECT_TRUE(log().contains(u"Tabulku PROBA má otevřenou"_s)) << log().toStdString();
     m_session->closeAll();
     EXPECT_EQ(names().size(), 2);
 }
@@ -329,6 +430,11 @@ TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherWorkstationIsOnTheFolder)
                     .ok());
     EXPECT_FALSE(restore(archive()));
     EXPECT_EQ(names().size(), 2);
+    const QString busy = u"S daty ve složce "_s + QDir::toNativeSeparators(data())
+                         + u" právě pracuje jiná stanice."_s;
+    EXPECT_TRUE(m_messages.boxTexts().last().startsWith(busy))
+        << m_messages.boxTexts().last().toStdString();
+    EXPECT_TRUE(log().contains(busy + u" Akci opakujte"_s)) << log().toStdString();
 
     other.value() = platform::LockFile();
     // Our own presence does not stand in the way, and is taken again afterwards.

@@ -50,7 +50,10 @@ bool ScenarioMessages::errorDialog(const platform::ErrorReport &report)
 Runner::Runner(QString workFolder)
     : m_work(std::move(workFolder))
     , m_scope(std::make_unique<platform::MessagesScope>(m_messages))
-{}
+{
+    // The working folder a newcomer gets from the run script: with an empty data folder.
+    QDir(m_work).mkpath(u"DATA"_s);
+}
 
 Runner::~Runner()
 {
@@ -288,7 +291,9 @@ Runner::Outcome Runner::perform(const Step &step)
     if (c == u"expect-file"_s || c == u"expect-no-file"_s) {
         const QFileInfo where(path(step.name));
         const bool present
-            = !QDir(where.absolutePath()).entryList({where.fileName()}, QDir::Files).isEmpty();
+            = !QDir(where.absolutePath())
+                   .entryList({where.fileName()}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                   .isEmpty();
         return present == (c == u"expect-file"_s) ? Outcome::Done : Outcome::Retry;
     }
     if (c == u"expect-log"_s || c == u"expect-no-log"_s) {
@@ -358,7 +363,10 @@ bool Runner::run(const QString &script)
     QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { tick(); });
 
     // The steps before `start` prepare the folder and the answers.
-    tick();
+    for (int guard = 0;
+         m_next < m_steps.size() && guard < MaxTurns && m_steps[m_next].command != u"start"_s;
+         ++guard)
+        tick();
     // Each `start` runs the program once; a later `start` runs it again on the same folder.
     while (m_next < m_steps.size() && m_steps[m_next].command == u"start"_s) {
         const QStringList arguments = m_steps[m_next].words;

@@ -38,6 +38,7 @@ public:
     /// condition (a bound on a step, not a timing).
     static constexpr int MaxTurns = 4000;
 
+    /// Creates the empty data folder DATA in `workFolder`, as the run script does.
     explicit Runner(QString workFolder);
     ~Runner();
 
