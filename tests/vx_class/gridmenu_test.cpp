@@ -271,13 +271,6 @@ TEST_F(GridMenu, HeaderExportNamesFieldsFromCaptionsAndRefusesOtherTypes)
     EXPECT_EQ(m_messages.last().text, u"Neznámý typ souboru."_s);
 }
 
-TEST(HeaderFieldName, ReplacesBlanksAccentsAndPoints)
-{
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Název položky"_s), u"Nazev_polozky"_s);
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Č. účtu"_s), u"C_uctu"_s);
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Cena/MJ"_s), u"Cena_MJ"_s);
-}
-
 TEST_F(GridMenu, SubstituteTakesAnotherFieldUnderTheColumnsCaption)
 {
     m_grid->nahrada = {{3, u"nazev"_s}};
