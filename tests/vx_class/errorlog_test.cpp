@@ -3,6 +3,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <vx_class/errorlog.h>
+#include <vx_class/frameworktables.h>
 #include <vx_class/globals.h>
 #include <vx_class/programend.h>
 
@@ -170,18 +171,7 @@ class LogTable : public VxFixture, public ::testing::WithParamInterface<TableCas
 TEST_P(LogTable, GetsOneRowPerEntryAndLeavesTheCurrentAliasAlone)
 {
     platform::DataSession &session = newSession();
-    const platform::TableDef chyby{u"chyby"_s,
-                                   {{u"verze"_s, 'C', 20, 0},
-                                    {u"datum"_s, 'T', 0, 0},
-                                    {u"cislo"_s, 'N', 6, 0},
-                                    {u"text"_s, 'M', 0, 0},
-                                    {u"program"_s, 'C', 60, 0},
-                                    {u"uzivatel"_s, 'N', 5, 0}},
-                                   {},
-                                   false,
-                                   true,
-                                   QString()};
-    ASSERT_TRUE(session.createTable(chyby).ok());
+    ASSERT_TRUE(session.createTable(vx::FrameworkTables::chyby()).ok());
     if (GetParam().inWorkFolder) {
         ASSERT_TRUE(QFile::rename(QDir(dataFolder()).filePath(u"chyby.sqlite"_s),
                                   QDir(workFolder()).filePath(u"chyby.sqlite"_s)));

@@ -2,9 +2,9 @@
 
 #include "common/datafolder.h"
 
-#include <model/schema.h>
 #include <platform/date.h>
 #include <platform/record.h>
+#include <vx_class/frameworktables.h>
 
 #include <QApplication>
 #include <QFormLayout>
@@ -36,14 +36,6 @@ const TableDef &itemTable()
         false,
         u"Zkušební položky"_s};
     return table;
-}
-
-static const TableDef &usersTable()
-{
-    // The program's own definition: a stand-in left in the process-wide registry would shadow
-    // it for every later test of this executable.
-    model::registerSchema();
-    return *findTable(u"UZIVATEL"_s);
 }
 
 int HookedMessages::box(const QString &text, int type, const QString &title)
@@ -150,7 +142,8 @@ void FormFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_folder = m_dir.path();
     ASSERT_NO_FATAL_FAILURE(testsupport::createDataFolder(m_folder, {&itemTable()}, m_admin));
-    ASSERT_TRUE(m_admin->createTable(usersTable()));
+    vx::FrameworkTables::registerAll(); // no service object here to do it
+    ASSERT_TRUE(m_admin->createTable(vx::FrameworkTables::uzivatel()));
     auto users = m_admin->use(u"UZIVATEL"_s, u"UZIVATEL"_s, OpenMode::Shared);
     ASSERT_TRUE(users);
     for (const auto &[number, name] : {std::pair{3, u"Novák"_s}, std::pair{7, u"Svoboda"_s}}) {
