@@ -12,7 +12,6 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <platform/transaction.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,29 +123,14 @@ platform::Result<std::int64_t> fm_prvnispravce::createAdministrator(platform::Da
 {
     if (name.trimmed().isEmpty() || password.trimmed().isEmpty())
         return platform::makeError(platform::ErrorCode::Invalid, u"name or password"_s);
-    platform::Transaction tx(session);
-    if (!tx.isActive()) {
-        auto failed = tx.commit();
-        return failed.error();
-    }
-    platform::Query count = session.query(u"SELECT COUNT(*) FROM UZIVATEL"_s);
-    if (auto r = count.exec(); !r)
-        return r.error();
-    if (count.value(0).toInt() > 0)
-        return platform::makeError(platform::ErrorCode::Duplicate, u"users exist"_s);
-    platform::Record row = users.blank();
-    row.setInteger(u"jm_cislo"_s, 1);
-    row.setText(u"jm_uziv"_s, name.trimmed());
-    row.setText(u"jm_hash"_s, PasswordHash::of(password));
-    row.setLogical(u"admin"_s, true);
-    if (users.fieldIndex(u"tavro"_s) >= 0)
-        row.setText(u"tavro"_s, Security::memoOf(Rights, Security::Allowed));
-    auto inserted = users.insert(row);
-    if (!inserted)
-        return inserted.error();
-    if (auto committed = tx.commit(); !committed)
-        return committed.error();
-    return inserted.value();
+    return UsersTable::addFirstUser(session, users, [&](platform::Record &row) {
+        row.setInteger(u"jm_cislo"_s, 1);
+        row.setText(u"jm_uziv"_s, name.trimmed());
+        row.setText(u"jm_hash"_s, PasswordHash::of(password));
+        row.setLogical(u"admin"_s, true);
+        if (users.fieldIndex(u"tavro"_s) >= 0)
+            row.setText(u"tavro"_s, Security::memoOf(Rights, Security::Allowed));
+    });
 }
 
 bool fm_prvnispravce::needed(VxProc &vx)
