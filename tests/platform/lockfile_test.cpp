@@ -91,8 +91,8 @@ protected:
         EngineFixture::SetUp();
         m_goods = openGoods(*m_session);
         ASSERT_TRUE(m_goods);
-        addGoods(*m_goods, u"A"_s, u"a"_s);
-        addGoods(*m_goods, u"B"_s, u"b"_s);
+        testsupport::addGoods(*m_goods, u"A"_s, u"a"_s);
+        testsupport::addGoods(*m_goods, u"B"_s, u"b"_s);
         m_other = openSession();
         m_theirs = openGoods(*m_other);
         ASSERT_TRUE(m_theirs);
@@ -153,7 +153,7 @@ TEST(LockHolder, HoldsUntilTold)
     const QString folder = qEnvironmentVariable("TAVRO_LOCK_HOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the helper of the cross-process tests";
-    SchemaRegistry::add(&enginetest::goodsTable());
+    SchemaRegistry::add(&testsupport::goodsTable());
     auto session = DataSession::open(folder);
     ASSERT_TRUE(session);
     const bool exclusive = qEnvironmentVariable("TAVRO_LOCK_MODE") == u"exclusive"_s;
@@ -251,7 +251,7 @@ TEST_P(ProcessLocks, RefusedWhileTheHolderLivesGrantedOnceItGoes)
 {
     const ProcessCase &c = GetParam();
     Cursor *goods = openGoods(*m_session);
-    addGoods(*goods, u"A"_s, u"a"_s);
+    testsupport::addGoods(*goods, u"A"_s, u"a"_s);
     m_session->close(u"ZBOZI"_s);
     ASSERT_TRUE(startHolder(c)) << m_output.toStdString();
 

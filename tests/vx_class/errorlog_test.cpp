@@ -176,8 +176,8 @@ TEST_P(LogTable, GetsOneRowPerEntryAndLeavesTheCurrentAliasAlone)
         ASSERT_TRUE(QFile::rename(QDir(dataFolder()).filePath(u"chyby.sqlite"_s),
                                   QDir(workFolder()).filePath(u"chyby.sqlite"_s)));
     }
-    ASSERT_TRUE(session.createTable(*platform::findTable(u"CENIK"_s)).ok());
-    ASSERT_TRUE(session.use(u"CENIK"_s, u"CENIK"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(session.createTable(*platform::findTable(u"ZBOZI"_s)).ok());
+    ASSERT_TRUE(session.use(u"ZBOZI"_s, u"ZBOZI"_s, platform::OpenMode::Shared).ok());
     vx::globals().uz_cislo = 7;
     vx::globals().vx_verze = u"9.0"_s;
 
@@ -185,7 +185,7 @@ TEST_P(LogTable, GetsOneRowPerEntryAndLeavesTheCurrentAliasAlone)
     m_vx->chyba(12, u"Chyba"_s, u"FMCENIK"_s);
 
     EXPECT_FALSE(session.isOpen(u"chyby"_s));
-    EXPECT_EQ(session.currentAlias(), u"CENIK"_s);
+    EXPECT_EQ(session.currentAlias(), u"ZBOZI"_s);
     const QString folder = GetParam().inWorkFolder ? workFolder() : dataFolder();
     auto opened
         = session.use(u"log"_s, QDir(folder).filePath(u"chyby"_s), platform::OpenMode::Shared);

@@ -293,9 +293,9 @@ TEST_F(GridMenu, AddedColumnsTakeMasksFromTheStructureAndTheCursorsFields)
     vx::VxGrid::captionOf() = [](const QString &, const QString &field) {
         return field == u"mnozstvi"_s ? u" Množství "_s : field;
     };
-    grid.pridejSloupec(u"mnozstvi"_s, u"ZKZBOZI"_s);
-    grid.pridejSloupec(u"kod"_s, u"ZKZBOZI"_s);
-    grid.pridejSloupec(u"neni"_s, u"ZKZBOZI"_s);
+    grid.pridejSloupec(u"mnozstvi"_s, u"ZBOZI"_s);
+    grid.pridejSloupec(u"kod"_s, u"ZBOZI"_s);
+    grid.pridejSloupec(u"neni"_s, u"ZBOZI"_s);
     vx::VxGrid::captionOf() = {};
     grid.bindAdded(m_goods);
     ASSERT_NE(grid.gridModel(), nullptr);

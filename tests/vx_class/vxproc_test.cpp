@@ -28,7 +28,7 @@ protected:
     {
         VxFixture::SetUp();
         platform::DataSession &session = newSession(&m_number);
-        for (const char *table : {"NAST", "CENIK", "AFM"})
+        for (const char *table : {"SKLADY", "ZBOZI", "PARTNERI"})
             ASSERT_TRUE(session.createTable(*platform::findTable(QString::fromLatin1(table))).ok());
         m_session = &session;
     }
@@ -39,22 +39,22 @@ protected:
 
 TEST_F(Use, OpenedTableIsCurrentAndAnOpenAliasCountsAsOpenedWithoutSelectingIt)
 {
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"NAST"_s);
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"SKLADY"_s);
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
 TEST_F(Use, ExclusiveOfATableOpenSharedSucceedsAndLeavesItShared)
 {
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s, false, true));
-    EXPECT_FALSE(m_session->isExclusive(u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s, false, true));
+    EXPECT_FALSE(m_session->isExclusive(u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
 }
 
 struct NotTextCase
@@ -84,15 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases,
     UseNotText,
     ::testing::Values(
-        NotTextCase{"numeric_alias", 5, u"CENIK"_s, u"Název alias není string."},
-        NotTextCase{"alias_left_out", QVariant(), u"CENIK"_s, u"Název alias není string."},
-        NotTextCase{"numeric_file", u"CENIK"_s, 5, u"Název souboruCENIKnení string."},
-        NotTextCase{"logical_file", u"CENIK"_s, false, u"Název souboruCENIKnení string."}),
+        NotTextCase{"numeric_alias", 5, u"ZBOZI"_s, u"Název alias není string."},
+        NotTextCase{"alias_left_out", QVariant(), u"ZBOZI"_s, u"Název alias není string."},
+        NotTextCase{"numeric_file", u"ZBOZI"_s, 5, u"Název souboruZBOZInení string."},
+        NotTextCase{"logical_file", u"ZBOZI"_s, false, u"Název souboruZBOZInení string."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Use, MissingFileIsLoggedAndToldAndLeavesAnEmptyWorkArea)
 {
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
     EXPECT_FALSE(m_vx->use(u"ciz"_s, u"data\\Neni"_s));
     EXPECT_EQ(
         m_messages.boxTexts(),
@@ -128,7 +128,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray("Toto není databáze.\n").repeated(100));
     junk.close();
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
     const auto listing = [this] {
         return QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                + QDir(workFolder())
@@ -142,7 +142,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
                           + u"\nZkuste to za chvíli."_s});
     EXPECT_EQ(m_messages.last().type, 16);
     EXPECT_TRUE(m_session->currentAlias().isEmpty());
-    EXPECT_EQ(m_session->aliases(), QStringList{u"NAST"_s});
+    EXPECT_EQ(m_session->aliases(), QStringList{u"SKLADY"_s});
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith(QByteArray("\r\n26.12.2026-08:05:03 Chyba:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
@@ -154,7 +154,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
     EXPECT_EQ(junk.readAll(), QByteArray("Toto není databáze.\n").repeated(100));
     // The session goes on working.
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,12 +179,12 @@ TEST_F(Use, ExclusiveWhileAnotherSessionHoldsTheTableFails)
     int other = 0;
     newSession(&other);
     m_vx->datses = other;
-    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
     m_vx->datses = m_number;
-    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, true));
+    EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, true));
     EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
-    EXPECT_TRUE(logBytes().contains("Tabulku CENIK má otevřenou jiný uživatel."));
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  ZBOZI\nZkuste to za chvíli."_s});
+    EXPECT_TRUE(logBytes().contains("Tabulku ZBOZI má otevřenou jiný uživatel."));
 }
 
 TEST_F(Use, WorksInTheSessionDatsesNamesAndLeavesItCurrent)
@@ -193,16 +193,16 @@ TEST_F(Use, WorksInTheSessionDatsesNamesAndLeavesItCurrent)
     platform::DataSession &second = newSession(&other);
     ASSERT_TRUE(m_vx->nastavds(other));
     EXPECT_EQ(m_vx->sessions().currentNumber(), m_number); // nastavds does not switch
-    EXPECT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    EXPECT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
     EXPECT_EQ(m_vx->sessions().currentNumber(), other);
-    EXPECT_TRUE(second.isOpen(u"AFM"_s));
-    EXPECT_FALSE(m_session->isOpen(u"AFM"_s));
+    EXPECT_TRUE(second.isOpen(u"PARTNERI"_s));
+    EXPECT_FALSE(m_session->isOpen(u"PARTNERI"_s));
 }
 
 TEST_F(Use, ASessionNumberOfNoSessionIsARuntimeError)
 {
     m_vx->datses = 99;
-    EXPECT_THROW(m_vx->use(u"AFM"_s, u"AFM"_s), vx::RuntimeError);
+    EXPECT_THROW(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s), vx::RuntimeError);
 }
 
 struct ModeCase
@@ -221,9 +221,9 @@ TEST_P(UseModes, TakeTheFirstModeThatApplies)
 {
     const ModeCase &c = GetParam();
     if (c.again) {
-        ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+        ASSERT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
     }
-    ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"AFM"_s, {}, c.exclusive, c.noupdate, c.again));
+    ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"PARTNERI"_s, {}, c.exclusive, c.noupdate, c.again));
     EXPECT_EQ(m_session->cursor(u"AFM1"_s)->mode(), c.expected);
     EXPECT_EQ(m_session->currentAlias(), u"AFM1"_s);
 }
@@ -242,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Use, ASecondAliasOnAnOpenTableNeedsAgain)
 {
-    ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
-    EXPECT_FALSE(m_vx->use(u"AFM1"_s, u"AFM"_s));
+    ASSERT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
+    EXPECT_FALSE(m_vx->use(u"AFM1"_s, u"PARTNERI"_s));
     EXPECT_EQ(m_messages.boxTexts().size(), 1);
 }
 
@@ -331,7 +331,7 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
 }
 
 // The holder process: this test binary again, with TAVRO_USE_HOLDER naming the data folder. It
-// opens CENIK (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
+// opens ZBOZI (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
 // table on a "close" line, until its input ends.
 TEST(UseHolder, HoldsUntilTold)
 {
@@ -344,12 +344,12 @@ TEST(UseHolder, HoldsUntilTold)
     ASSERT_TRUE(session);
     const bool exclusive = qEnvironmentVariableIntValue("TAVRO_USE_EXCLUSIVE") == 1;
     ASSERT_TRUE(session.value()->use(
-        u"CENIK"_s, u"CENIK"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
+        u"ZBOZI"_s, u"ZBOZI"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
     std::cout << "HOLDER ready" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "close") {
-            session.value()->close(u"CENIK"_s);
+            session.value()->close(u"ZBOZI"_s);
             std::cout << "HOLDER closed" << std::endl;
         }
     }
@@ -404,12 +404,12 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
                    {u"--gtest_filter=UseHolder.HoldsUntilTold"_s});
     ASSERT_TRUE(waitFor("HOLDER ready")) << m_output.toStdString();
 
-    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
+    EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
     EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  ZBOZI\nZkuste to za chvíli."_s});
     EXPECT_EQ(m_messages.last().type, 16);
     EXPECT_EQ(m_messages.last().title, u"Upozornění"_s);
-    EXPECT_FALSE(m_session->isOpen(u"CENIK"_s));
+    EXPECT_FALSE(m_session->isOpen(u"ZBOZI"_s));
     EXPECT_TRUE(m_session->currentAlias().isEmpty());
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith("\r\n26.12.2026-08:05:03 Chyba:")) << log.toStdString();
@@ -424,9 +424,9 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
         m_holder.write("close\n");
         ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
     }
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
-    EXPECT_EQ(m_session->isExclusive(u"CENIK"_s), c.askExclusive);
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
+    EXPECT_EQ(m_session->isExclusive(u"ZBOZI"_s), c.askExclusive);
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
     EXPECT_EQ(m_messages.shown().size(), 1);
     m_holder.closeWriteChannel();
     m_holder.waitForFinished(10'000);
@@ -439,20 +439,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  true,
                                  true,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."},
                       HolderCase{"exclusive_beside_shared_holder_closes",
                                  false,
                                  true,
                                  false,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."},
                       HolderCase{"shared_beside_exclusive_holder_killed",
                                  true,
                                  false,
                                  true,
-                                 "Tabulku CENIK má výhradně otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má výhradně otevřenou jiný uživatel."},
                       HolderCase{"exclusive_beside_exclusive_holder_closes",
                                  true,
                                  true,
                                  false,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."}),
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."}),
     [](const auto &info) { return std::string(info.param.name); });
