@@ -1,3 +1,4 @@
+#include "common/tableholder.h"
 #include "support/vxfixture.h"
 
 #include <platform/cursor.h>
@@ -7,14 +8,11 @@
 #include <vx_class/runtimeerror.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QObject>
-#include <QProcess>
 
 #include <cerrno>
-#include <iostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -330,29 +328,10 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
     EXPECT_EQ(m_messages.last().text, u"Třída FM_ZOBRAZ - nepředán název vizuální třídy."_s);
 }
 
-// The holder process: this test binary again, with TAVRO_USE_HOLDER naming the data folder. It
-// opens ZBOZI (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
-// table on a "close" line, until its input ends.
+// The other process of the tests across processes (TableHolder::start runs it).
 TEST(UseHolder, HoldsUntilTold)
 {
-    const QString folder = qEnvironmentVariable("TAVRO_USE_HOLDER");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "runs only as the helper of the tests across processes";
-    }
-    registerTestTables();
-    auto session = platform::DataSession::open(folder);
-    ASSERT_TRUE(session);
-    const bool exclusive = qEnvironmentVariableIntValue("TAVRO_USE_EXCLUSIVE") == 1;
-    ASSERT_TRUE(session.value()->use(
-        u"ZBOZI"_s, u"ZBOZI"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
-    std::cout << "HOLDER ready" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (line == "close") {
-            session.value()->close(u"ZBOZI"_s);
-            std::cout << "HOLDER closed" << std::endl;
-        }
-    }
+    testsupport::TableHolder::hold();
 }
 
 struct HolderCase
@@ -368,41 +347,14 @@ struct HolderCase
 class UseAcrossProcesses : public Use, public ::testing::WithParamInterface<HolderCase>
 {
 protected:
-    void TearDown() override
-    {
-        if (m_holder.state() != QProcess::NotRunning) {
-            m_holder.kill();
-            m_holder.waitForFinished(5000);
-        }
-        Use::TearDown();
-    }
-    // Reads the holder's output until `line` appears, for at most ten seconds.
-    bool waitFor(const QByteArray &line)
-    {
-        QDeadlineTimer deadline(10'000);
-        while (!m_output.contains(line) && !deadline.hasExpired()) {
-            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
-                && m_holder.state() == QProcess::NotRunning)
-                break;
-            m_output += m_holder.readAll();
-        }
-        return m_output.contains(line);
-    }
-    QProcess m_holder;
-    QByteArray m_output;
+    testsupport::TableHolder m_holder;
 };
 
 TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
 {
     const HolderCase &c = GetParam();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"TAVRO_USE_HOLDER"_s, dataFolder());
-    env.insert(u"TAVRO_USE_EXCLUSIVE"_s, c.holderExclusive ? u"1"_s : u"0"_s);
-    m_holder.setProcessEnvironment(env);
-    m_holder.setProcessChannelMode(QProcess::MergedChannels);
-    m_holder.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=UseHolder.HoldsUntilTold"_s});
-    ASSERT_TRUE(waitFor("HOLDER ready")) << m_output.toStdString();
+    ASSERT_TRUE(m_holder.start(u"UseHolder.HoldsUntilTold"_s, dataFolder(), c.holderExclusive))
+        << m_holder.output().toStdString();
 
     EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
     EXPECT_EQ(m_messages.boxTexts(),
@@ -418,18 +370,15 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
     EXPECT_EQ(log.count("\r\n"), 1);
 
     if (c.killed) {
-        m_holder.kill(); // SIGKILL: only the kernel releases what the holder held
-        ASSERT_TRUE(m_holder.waitForFinished(10'000));
+        ASSERT_TRUE(m_holder.kill()); // only the kernel releases what the holder held
     } else {
-        m_holder.write("close\n");
-        ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
+        ASSERT_TRUE(m_holder.close()) << m_holder.output().toStdString();
     }
     EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
     EXPECT_EQ(m_session->isExclusive(u"ZBOZI"_s), c.askExclusive);
     EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
     EXPECT_EQ(m_messages.shown().size(), 1);
-    m_holder.closeWriteChannel();
-    m_holder.waitForFinished(10'000);
+    m_holder.finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(
