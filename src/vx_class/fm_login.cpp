@@ -3,6 +3,7 @@
 
 #include "enterkey.h"
 #include "passwordbox.h"
+#include "vxform.h"
 
 #include <platform/messages.h>
 
@@ -48,10 +49,8 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
     , m_ucislo(number)
 {
     setObjectName(u"fm_login"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
+    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     if (parent)
         setWindowTitle(parent->window()->windowTitle());
 

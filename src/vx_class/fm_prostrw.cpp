@@ -3,6 +3,7 @@
 
 #include "enterkey.h"
 #include "preklad.h"
+#include "vxform.h"
 #include "vxproc.h"
 #include "workstation.h"
 
@@ -57,10 +58,7 @@ fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
 {
     setObjectName(u"fm_prostrw"_s);
     setWindowTitle(u"Informace o prostředí"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
     if (!vx.FMIkona.isEmpty())
         setWindowIcon(QIcon(vx.FMIkona));
 

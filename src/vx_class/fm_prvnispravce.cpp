@@ -7,6 +7,7 @@
 #include "passwordhash.h"
 #include "security.h"
 #include "userstable.h"
+#include "vxform.h"
 #include "vxproc.h"
 
 #include <platform/cursor.h>
@@ -35,11 +36,8 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     , m_users(users)
 {
     setObjectName(u"fm_prvnispravce"_s);
-    setModal(true);
     setWindowTitle(u"První správce programu"_s);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
 
     auto *intro = new QLabel(u"V tabulce uživatelů není žádný uživatel.\n"
                              "Zadejte jméno a heslo prvního správce programu."_s,
@@ -56,22 +54,12 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     grid->addWidget(m_heslo1, 1, 1);
     grid->addWidget(new QLabel(u"Zopakovat heslo:"_s, this), 2, 0);
     grid->addWidget(m_heslo2, 2, 1);
-    auto *vytvorit = new QPushButton(u"Vytvořit"_s, this);
-    vytvorit->setObjectName(u"vytvorit"_s);
-    auto *konec = new QPushButton(u"konec"_s, this);
-    konec->setObjectName(u"konec"_s);
-    vytvorit->setAutoDefault(false);
-    konec->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(vytvorit);
-    buttons->addWidget(konec);
+    const auto buttons = VxForm::footButtons(*this, u"vytvorit"_s, u"Vytvořit"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    connect(vytvorit, &QPushButton::clicked, this, &fm_prvnispravce::create);
-    connect(konec, &QPushButton::clicked, this, &fm_prvnispravce::reject);
+    layout->addLayout(buttons.row);
+    connect(buttons.action, &QPushButton::clicked, this, &fm_prvnispravce::create);
     EnterKey::install(this);
     m_jmeno->setFocus();
 }
