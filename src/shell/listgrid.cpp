@@ -620,25 +620,12 @@ void ListGrid::exportData()
         messages.wait(u"Export nebyl proveden"_s);
         return;
     }
-    messages.wait(u"Připravuji data"_s);
-    const vx::ExportTable table = exportTable(form()->windowTitle());
-    if (table.rows.empty()) {
-        messages.wait(u"Žádná data nebyla exportována"_s);
-        return;
-    }
-    messages.wait(u"Exportuji data"_s);
-    if (vx::GridExport::formatFor(fileName) == vx::GridExport::Format::Unknown) {
-        messages.clearWait();
-        messages.box(u"Neznámý typ souboru."_s, platform::Box::Stop, msgcap);
-        return;
-    }
-    const auto written = vx::GridExport::write(table, fileName, exportOptions());
-    messages.clearWait();
-    if (!written) {
-        fault(written.error().text);
-        return;
-    }
-    messages.box(u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
+    vx::GridExport::exportWithNotes(
+        fileName,
+        [this] { return exportTable(form()->windowTitle()); },
+        exportOptions(),
+        msgcap,
+        [this](const QString &text) { fault(text); });
 }
 
 // ---- cells

@@ -5,6 +5,7 @@
 #include "xlswriter.h"
 
 #include <platform/czechformat.h>
+#include <platform/messages.h>
 #include <platform/savefile.h>
 
 #include <QFile>
@@ -167,6 +168,33 @@ GridExport::Format GridExport::formatFor(const QString &fileName)
     if (upper.endsWith(u".HTM"_s) || upper.endsWith(u".HTML"_s))
         return Format::Html;
     return Format::Unknown;
+}
+
+bool GridExport::exportWithNotes(const QString &fileName,
+                                 const std::function<ExportTable()> &collect,
+                                 const ExportOptions &options,
+                                 const QString &msgcap,
+                                 const std::function<void(const QString &)> &failed)
+{
+    platform::Messages &messages = platform::messages();
+    messages.wait(u"Připravuji data"_s);
+    const ExportTable table = collect();
+    if (table.rows.empty()) {
+        messages.wait(u"Žádná data nebyla exportována"_s);
+        return false;
+    }
+    messages.wait(u"Exportuji data"_s);
+    const auto written = write(table, fileName, options);
+    messages.clearWait();
+    if (!written) {
+        if (failed && formatFor(fileName) != Format::Unknown)
+            failed(written.error().text);
+        else
+            messages.box(written.error().text, platform::Box::Stop, msgcap);
+        return false;
+    }
+    messages.box(u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
+    return true;
 }
 
 QString GridExport::uprav_head(const QString &caption, Naming naming)

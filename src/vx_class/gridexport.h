@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vx {
 
 struct ExportTable;
@@ -55,6 +57,18 @@ public:
     /// ErrorCode::Storage naming it.
     static platform::Result<>
     write(const ExportTable &table, const QString &fileName, const ExportOptions &options = {});
+
+    /// A grid's export with its notes in the wait window: "Připravuji data" while `collect`
+    /// builds the table, "Žádná data nebyla exportována" when it has no row (nothing is
+    /// written), "Exportuji data" while the file is written, then the box "Export byl uložen do
+    /// souboru:" and the name (icon 64, title `msgcap`). An unknown type shows "Neznámý typ
+    /// souboru." (icon 16, title `msgcap`); a failed write goes to `failed`, or to the same box
+    /// when none is given. True when the file was written.
+    static bool exportWithNotes(const QString &fileName,
+                                const std::function<ExportTable()> &collect,
+                                const ExportOptions &options,
+                                const QString &msgcap,
+                                const std::function<void(const QString &)> &failed = {});
 
     /// The field name that `naming` makes of one header caption; may be empty.
     static QString uprav_head(const QString &caption, Naming naming);

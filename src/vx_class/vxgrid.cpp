@@ -232,22 +232,8 @@ bool VxGrid::exportShown(const QString &title)
 bool VxGrid::exportTo(const QString &fileName, const QString &title)
 {
     const QString msgcap = u"TAVRO-win"_s;
-    platform::messages().wait(u"Připravuji data"_s);
-    const ExportTable table = exportTable(title);
-    if (table.rows.empty()) {
-        platform::messages().wait(u"Žádná data nebyla exportována"_s);
-        return false;
-    }
-    platform::messages().wait(u"Exportuji data"_s);
-    auto written = GridExport::write(table, fileName, {.xmlSchema = true});
-    platform::messages().clearWait();
-    if (!written) {
-        platform::messages().box(written.error().text, platform::Box::Stop, msgcap);
-        return false;
-    }
-    platform::messages().box(
-        u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
-    return true;
+    return GridExport::exportWithNotes(
+        fileName, [&] { return exportTable(title); }, {.xmlSchema = true}, msgcap);
 }
 
 void VxGrid::frmResize()
