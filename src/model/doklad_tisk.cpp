@@ -12,6 +12,7 @@
 #include <platform/reportmapobject.h>
 #include <platform/tabledef.h>
 #include <vx_class/fm_tiskw.h>
+#include <vx_class/userstable.h>
 #include <vx_class/vxproc.h>
 
 using namespace Qt::StringLiterals;
@@ -77,13 +78,10 @@ void vyplnTisk(Doklad &doklad)
     const auto series
         = lookup(session, u"SELECT prefix FROM CRADY WHERE id = ?"_s, h.integer(u"id_crady"_s));
     p.cr_prefix = series ? series->first() : u"  "_s;
-    const auto user = lookup(session,
-                             u"SELECT jm_uziv, jm_tel, jm_email FROM UZIVATEL WHERE jm_cislo = ?"_s,
-                             h.integer(u"uzivzal"_s),
-                             3);
-    p.uziv_jm = user ? trimmedRight(user->at(0)) : u" "_s;
-    p.uziv_tel = user ? trimmedRight(user->at(1)) : u" "_s;
-    p.uziv_email = user ? trimmedRight(user->at(2)) : u" "_s;
+    const auto user = vx::UsersTable::contact(session, h.integer(u"uzivzal"_s));
+    p.uziv_jm = user ? trimmedRight(user->name) : u" "_s;
+    p.uziv_tel = user ? trimmedRight(user->phone) : u" "_s;
+    p.uziv_email = user ? trimmedRight(user->email) : u" "_s;
 
     const bool transfer = Pohyb::isTransfer(kind);
     const bool partner = Pohyb::hasPartner(kind);

@@ -1,6 +1,10 @@
 // Field lists, tags and keys of every table, in stored order.
 #include "schema.h"
 
+#include <vx_class/frameworktables.h>
+
+#include <deque>
+
 using namespace Qt::StringLiterals;
 
 using platform::FieldDef;
@@ -346,39 +350,6 @@ TableDef str()
                  true);
 }
 
-TableDef ureporty()
-{
-    return table("UREPORTY",
-                 "Uživatelské varianty sestav",
-                 {c("report", 10),
-                  n("poradi", 2),
-                  c("ureport", 10),
-                  c("upopis", 30),
-                  m("uinfo"),
-                  l("uhlavni")},
-                 {tag("poradi"), tag("report")},
-                 false);
-}
-
-TableDef uzivatel()
-{
-    return table("UZIVATEL",
-                 "Uživatelé",
-                 {l("jm_zrusen"),
-                  n("jm_cislo", 5),
-                  c("jm_uziv", 30),
-                  c("jm_heslo", 10),
-                  c("jm_hash", 32),
-                  c("jm_email", 40),
-                  c("jm_tel", 30),
-                  l("admin"),
-                  m("tavro"),
-                  m("p_tavro"),
-                  l("logged")},
-                 {tag("jm_uziv"), tag("jm_cislo"), deletedMark()},
-                 false);
-}
-
 TableDef nastimp()
 {
     // The counter `id` has an ordinary tag here, not a primary key.
@@ -408,20 +379,6 @@ TableDef uzakaz()
 
 // Free tables. Their widths are ours: nothing creates them, and the program reads only the
 // fields named here.
-
-TableDef chyby()
-{
-    return freeTable("chyby",
-                     "Protokol chyb a událostí",
-                     {c("verze", 20),
-                      t("datum"),
-                      n("cislo", 10),
-                      c("text", 254),
-                      c("program", 100),
-                      n("uzivatel", 5)},
-                     {},
-                     false);
-}
 
 TableDef filtry()
 {
@@ -460,21 +417,42 @@ TableDef reporty()
 
 struct Definitions
 {
-    std::vector<TableDef> tables; // container tables in creation order, then free tables
-    std::vector<const TableDef *> container;
+    std::deque<TableDef> own;                // the model's tables; the framework keeps its own
+    std::vector<const TableDef *> container; // in creation order
     std::vector<const TableDef *> free;
+
+    void add(const TableDef *def) { (def->freeTable ? free : container).push_back(def); }
+    void add(std::vector<TableDef> defs)
+    {
+        for (TableDef &def : defs) {
+            own.push_back(std::move(def));
+            add(&own.back());
+        }
+    }
 };
 
 const Definitions &definitions()
 {
     static const Definitions defs = [] {
         Definitions result;
-        result.tables
-            = {afmTable(), ask(),     cenik(),  crady(), dodaky(), firma(),    meny(),     nast(),
-               pohyb(),    pohybp(),  stav(),   stavO(), str(),    ureporty(), uzivatel(), vfakt(),
-               cenikU(),   nastimp(), uzakaz(), chyby(), filtry(), pohledy(),  reporty()};
-        for (const TableDef &def : result.tables)
-            (def.freeTable ? result.free : result.container).push_back(&def);
+        result.add({afmTable(),
+                    ask(),
+                    cenik(),
+                    crady(),
+                    dodaky(),
+                    firma(),
+                    meny(),
+                    nast(),
+                    pohyb(),
+                    pohybp(),
+                    stav(),
+                    stavO(),
+                    str()});
+        result.add(&vx::FrameworkTables::ureporty());
+        result.add(&vx::FrameworkTables::uzivatel());
+        result.add({vfakt(), cenikU(), nastimp(), uzakaz()});
+        result.add(&vx::FrameworkTables::chyby());
+        result.add({filtry(), pohledy(), reporty()});
         return result;
     }();
     return defs;
@@ -485,8 +463,10 @@ const Definitions &definitions()
 void registerSchema()
 {
     // The registry ignores a table it holds already, so a second call changes nothing.
-    for (const TableDef &def : definitions().tables)
-        platform::SchemaRegistry::add(&def);
+    for (const TableDef *def : definitions().container)
+        platform::SchemaRegistry::add(def);
+    for (const TableDef *def : definitions().free)
+        platform::SchemaRegistry::add(def);
 }
 
 const std::vector<const TableDef *> &containerTables()

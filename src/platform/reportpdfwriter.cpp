@@ -1,12 +1,12 @@
 #include "reportpdfwriter.h"
 
 #include "reportpainter.h"
+#include "savefile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +20,7 @@ Result<void> ReportPdfWriter::write(const ReportDocument &doc,
     const auto pages = range.sequence(doc.pageCount());
     if (!pages)
         return pages.error();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    {
+    return saveFile(path, [&](QIODevice &file) -> Result<void> {
         QPdfWriter writer(&file);
         const QSizeF portrait(std::min(doc.pageSize.width(), doc.pageSize.height()),
                               std::max(doc.pageSize.width(), doc.pageSize.height()));
@@ -36,17 +32,12 @@ Result<void> ReportPdfWriter::write(const ReportDocument &doc,
         writer.setTitle(doc.title.isEmpty() ? doc.name : doc.title);
         writer.setCreator(u"TAVRO-win"_s);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return makeError(ErrorCode::Storage, u"Soubor %1 nelze zapsat."_s.arg(path));
-        }
         ReportPainter::paintPages(painter, writer, doc, pages.value(), progress);
         painter.end();
-    }
-    if (!file.commit())
-        return makeError(ErrorCode::Storage,
-                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
-    return {};
+        return {};
+    });
 }
 
 } // namespace platform

@@ -8,8 +8,25 @@ namespace platform {
 
 Result<void> saveFile(const QString &path, const QByteArray &bytes)
 {
+    return saveFile(path, [&bytes, &path](QIODevice &file) -> Result<void> {
+        if (file.write(bytes) != bytes.size())
+            return makeError(ErrorCode::Storage,
+                             u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
+        return {};
+    });
+}
+
+Result<void> saveFile(const QString &path, const std::function<Result<void>(QIODevice &)> &write)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return makeError(ErrorCode::Storage,
+                         u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
+    if (auto written = write(file); !written) {
+        file.cancelWriting();
+        return written;
+    }
+    if (!file.commit())
         return makeError(ErrorCode::Storage,
                          u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
     return {};

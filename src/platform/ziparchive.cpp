@@ -1,10 +1,11 @@
 // ZIP archives through libzip.
 #include "ziparchive.h"
 
+#include "savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -79,13 +80,10 @@ ZipArchive::create(const QString &archivePath, const QStringList &files, const P
     }
     z.release();
     if (files.isEmpty()) {
-        QFile empty(tempPath);
-        if (!empty.open(QIODevice::WriteOnly))
-            return makeError(ErrorCode::Storage, u"Nelze vytvořit soubor "_s + archivePath);
         // The end-of-central-directory record of an archive without entries.
         static const char eocd[22] = {'P', 'K', 5, 6};
-        empty.write(eocd, sizeof eocd);
-        empty.close();
+        if (!saveFile(tempPath, QByteArray(eocd, sizeof eocd)))
+            return makeError(ErrorCode::Storage, u"Nelze vytvořit soubor "_s + archivePath);
     }
     QFile::remove(archivePath);
     if (!QFile::rename(tempPath, archivePath)) {
@@ -140,18 +138,20 @@ ZipArchive::extractAll(const QString &archivePath, const QString &folder, const 
         zip_file_t *entry = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
         if (!entry)
             return zipError(u"Soubor nelze rozbalit "_s + names[int(i)], z.get());
-        QSaveFile out(dir.filePath(names[int(i)]));
-        bool ok = out.open(QIODevice::WriteOnly);
-        char buffer[65536];
-        zip_int64_t n = 0;
-        while (ok && (n = zip_fread(entry, buffer, sizeof buffer)) > 0)
-            ok = out.write(buffer, n) == n;
+        const auto written
+            = saveFile(dir.filePath(names[int(i)]), [entry](QIODevice &out) -> Result<void> {
+                  char buffer[65536];
+                  zip_int64_t n = 0;
+                  while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+                      if (out.write(buffer, n) != n)
+                          return makeError(ErrorCode::Storage, QString());
+                  }
+                  if (n < 0)
+                      return makeError(ErrorCode::Storage, QString());
+                  return {};
+              });
         zip_fclose(entry);
-        if (!ok || n < 0) {
-            out.cancelWriting();
-            return makeError(ErrorCode::Storage, u"Soubor nelze zapsat "_s + names[int(i)]);
-        }
-        if (!out.commit())
+        if (!written)
             return makeError(ErrorCode::Storage, u"Soubor nelze zapsat "_s + names[int(i)]);
     }
     return {};

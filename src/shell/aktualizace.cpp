@@ -3,6 +3,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
+#include <vx_class/userstable.h>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -49,23 +50,8 @@ static QString userText(platform::DataSession &session, std::int64_t number)
 {
     if (number == 0)
         return {};
-    const QString previous = session.currentAlias();
-    platform::Cursor *users = session.cursor(u"UZIVATEL"_s);
-    if (!users) {
-        auto opened = session.use(u"UZIVATEL"_s, u"UZIVATEL"_s, platform::OpenMode::Shared);
-        users = opened ? *opened : nullptr;
-    }
-    QString text = QString::number(number) + u" ?????"_s;
-    if (users) {
-        const std::int64_t keep = users->recno();
-        auto found = users->locate(u"jm_cislo = ?"_s, {QVariant::fromValue<qint64>(number)});
-        if (found && *found)
-            text = QString::number(number) + u' ' + users->row().text(u"jm_uziv"_s).trimmed();
-        if (keep != 0)
-            users->goTo(keep);
-    }
-    session.select(previous);
-    return text;
+    return QString::number(number) + u' '
+           + vx::UsersTable::userName(session, number).value_or(u"?????"_s);
 }
 
 void Aktualizace::nacti(platform::DataSession &session)

@@ -127,11 +127,11 @@ void FMPODKLAD::fill()
             m_obdobi->setText(platform::CzechFormat::period(int(nast->row().integer(u"obdobi"_s))));
         session->close(u"NAST"_s);
     }
-    if (vx->use(u"UZIVATEL"_s, u"UZIVATEL"_s)) {
-        platform::Cursor *users = session->cursor(u"UZIVATEL"_s);
+    const QString alias = QString::fromLatin1(vx::UsersTable::Alias);
+    if (platform::Cursor *users = vx::UsersTable::useAndSelect(*vx, alias, alias)) {
         if (vx::UsersTable::seekNumber(*users, vx::globals().uz_cislo))
             m_uzivatel->setText(users->row().text(u"jm_uziv"_s).trimmed());
-        session->close(u"UZIVATEL"_s);
+        session->close(alias);
     }
     vx->sessions().remove(number.value());
     vx->datses = before;

@@ -7,6 +7,7 @@
 #include <vx_class/enterkey.h>
 #include <vx_class/security.h>
 #include <vx_class/userstable.h>
+#include <vx_class/vxform.h>
 #include <vx_class/vxproc.h>
 
 #include <QButtonGroup>
@@ -77,10 +78,7 @@ FRMPRAVA::FRMPRAVA(vx::VxProc &vx, vx::Security &security, QWidget *parent)
 {
     setObjectName(u"FRMPRAVA"_s);
     setWindowTitle(u"Práva přístupu uživatele"_s);
-    setModal(true);
-    setWindowFlags(windowFlags()
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    vx::VxForm::modalFrame(*this, false);
 
     // The edited user: the current row of the users table, shared with the users form.
     m_session = vx.sessions().current();
@@ -160,23 +158,13 @@ FRMPRAVA::FRMPRAVA(vx::VxProc &vx, vx::Security &security, QWidget *parent)
         pages->addTab(sheet, QString::fromUtf8(page));
     }
 
-    auto *ulozitPrava = new QPushButton(u"uložit práva"_s, this);
-    ulozitPrava->setObjectName(u"ulozit_prava"_s);
-    auto *konec = new QPushButton(u"konec"_s, this);
-    konec->setObjectName(u"konec"_s);
-    ulozitPrava->setAutoDefault(false);
-    konec->setAutoDefault(false);
-    connect(ulozitPrava, &QPushButton::clicked, this, &FRMPRAVA::saveRights);
-    connect(konec, &QPushButton::clicked, this, &FRMPRAVA::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ulozitPrava);
-    buttons->addWidget(konec);
+    const auto buttons = vx::VxForm::footButtons(*this, u"ulozit_prava"_s, u"uložit práva"_s);
+    connect(buttons.action, &QPushButton::clicked, this, &FRMPRAVA::saveRights);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(personal);
     layout->addWidget(pages);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     vx::EnterKey::install(this);
 }
 

@@ -2,10 +2,10 @@
 
 #include "shellglobals.h"
 
+#include <platform/savefile.h>
 #include <vx_class/globals.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -22,17 +22,11 @@ QMap<QString, QString> IcestyCfg::current()
 
 platform::Result<void> IcestyCfg::write(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::makeError(platform::ErrorCode::Storage, path);
     QByteArray text = "# TAVRO-win: cesty k souborum programu\n";
     const auto values = current();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         text += (it.key() + u'=' + it.value() + u'\n').toUtf8();
-    file.write(text);
-    if (!file.commit())
-        return platform::makeError(platform::ErrorCode::Storage, path);
-    return {};
+    return platform::saveFile(path, text);
 }
 
 QMap<QString, QString> IcestyCfg::parse(const QByteArray &text)

@@ -1,8 +1,9 @@
 #include "inifile.h"
 
+#include <platform/savefile.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -142,12 +143,7 @@ IniFile::setValue(const QString &section, const QString &key, const QString &val
     const QString end = file.crlf ? u"\r\n"_s : u"\n"_s;
     const QString text = file.lines.join(end) + end;
     const QByteArray bytes = file.latin ? text.toLatin1() : text.toUtf8();
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return platform::makeError(platform::ErrorCode::Storage,
-                                   u"Soubor %1 nelze zapsat: %2"_s.arg(
-                                       QFileInfo(m_path).absoluteFilePath(), out.errorString()));
-    return {};
+    return platform::saveFile(QFileInfo(m_path).absoluteFilePath(), bytes);
 }
 
 } // namespace shell

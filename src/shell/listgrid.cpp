@@ -6,6 +6,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 #include <platform/transaction.h>
 #include <vx_class/exporttable.h>
 #include <vx_class/fmgrid.h>
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -37,8 +37,6 @@ namespace shell {
 namespace {
 
 const QString ChooserAlias = u"VX_GRID"_s;
-const QString Crlf = u"\r\n"_s;
-const QByteArray Bom = "\xEF\xBB\xBF";
 
 // A caption without a leading sort mark ("< " or "> ").
 QString unmarked(const QString &caption)
@@ -61,115 +59,6 @@ std::optional<int> leadingNumber(const QString &text)
     bool ok = false;
     const int value = trimmed.left(end).toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-vx::ExportCell cellOf(const platform::Record &record, int index)
-{
-    const platform::FieldDef &field = record.field(index);
-    switch (field.type) {
-    case 'N':
-        return vx::ExportCell::ofNumber(record.raw(index).toLongLong(), field.dec);
-    case 'Y':
-        return vx::ExportCell::ofNumber(record.raw(index).toLongLong(), 4);
-    case 'I':
-        return vx::ExportCell::ofNumber(record.raw(index).toLongLong(), 0);
-    case 'L':
-        return vx::ExportCell::ofLogical(record.logical(index));
-    case 'D': {
-        const platform::Date date = record.date(index);
-        return date.isEmpty() ? vx::ExportCell() : vx::ExportCell::ofDate(date.qdate());
-    }
-    case 'T':
-        return vx::ExportCell::ofDateTime(record.dateTime(index).qdatetime());
-    default:
-        return vx::ExportCell::ofText(record.text(index));
-    }
-}
-
-// units / 10^scale rounded half away from zero to `places`, with `point` as decimal sign.
-QString decimalText(std::int64_t units, int scale, int places, QChar point)
-{
-    const bool negative = units < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
-                                            : static_cast<unsigned long long>(units);
-    if (scale > places) {
-        unsigned long long divisor = 1;
-        for (int i = places; i < scale; ++i)
-            divisor *= 10;
-        const unsigned long long rest = magnitude % divisor;
-        magnitude = magnitude / divisor + (rest * 2 >= divisor ? 1 : 0);
-        scale = places;
-    }
-    QString digits = QString::number(magnitude);
-    for (; scale < places; ++scale)
-        digits.append(u'0');
-    if (places > 0) {
-        while (digits.size() <= places)
-            digits.prepend(u'0');
-        digits.insert(digits.size() - places, point);
-    }
-    if (negative && magnitude != 0)
-        digits.prepend(u'-');
-    return digits;
-}
-
-QString htmlCell(const vx::ExportCell &cell, const vx::ExportColumn &column)
-{
-    switch (column.type) {
-    case 'C':
-    case 'M':
-        return u"<td>"_s + cell.text.trimmed().toHtmlEscaped() + u"</td>"_s;
-    case 'N':
-    case 'I':
-        return u"<td align=\"right\">"_s + decimalText(cell.units, cell.scale, 0, u',')
-               + u"</td>"_s;
-    case 'Y':
-        return u"<td align=\"right\">"_s + decimalText(cell.units, cell.scale, 3, u',')
-               + u"</td>"_s;
-    case 'D':
-        return u"<td>"_s
-               + (cell.kind == vx::ExportCell::Kind::Date
-                      ? cell.when.date().toString(u"dd.MM.yyyy"_s)
-                      : QString())
-               + u"</td>"_s;
-    case 'L':
-        return cell.flag ? u"<td>ANO</td>"_s : u"<td>NE</td>"_s;
-    default:
-        return u"<td>\?\?\?</td>"_s;
-    }
-}
-
-QString plainValue(const vx::ExportCell &cell, const vx::ExportColumn &column)
-{
-    switch (cell.kind) {
-    case vx::ExportCell::Kind::Text: {
-        QString text = cell.text;
-        text.replace(u"\""_s, u"\"\""_s);
-        return u'"' + text + u'"';
-    }
-    case vx::ExportCell::Kind::Number:
-        return decimalText(
-            cell.units, cell.scale, column.type == 'Y' ? 4 : std::max(column.dec, 0), u'.');
-    case vx::ExportCell::Kind::Date:
-        return cell.when.date().toString(u"dd.MM.yyyy"_s);
-    case vx::ExportCell::Kind::DateTime:
-        return cell.when.isValid() ? cell.when.toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString();
-    case vx::ExportCell::Kind::Logical:
-        return cell.flag ? u"ANO"_s : u"NE"_s;
-    case vx::ExportCell::Kind::Empty:
-        break;
-    }
-    return column.type == 'C' || column.type == 'M' ? u"\"\""_s : QString();
-}
-
-platform::Result<void> saveBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return platform::makeError(platform::ErrorCode::Storage,
-                                   u"Soubor %1 nelze zapsat: %2"_s.arg(
-                                       QFileInfo(fileName).absoluteFilePath(), file.errorString()));
-    return {};
 }
 
 QString askFile(QWidget *parent)
@@ -683,24 +572,6 @@ void ListGrid::frm_resize()
 
 // ---- export
 
-QString ListGrid::uprav_head(const QString &caption)
-{
-    static const QString letters
-        = u"ŠŚŤŽŹšśťžźżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ"_s;
-    QString name;
-    for (const QChar ch : caption.trimmed()) {
-        if ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z')
-            || letters.contains(ch))
-            name += ch;
-        else if (ch == u' ')
-            name += u'_';
-    }
-    // A name must not begin with a digit (a field and an XML element could not take it).
-    if (!name.isEmpty() && name.at(0).isDigit())
-        name.prepend(u'_');
-    return name;
-}
-
 vx::ExportTable ListGrid::exportTable(const QString &title) const
 {
     vx::ExportTable table;
@@ -708,99 +579,36 @@ vx::ExportTable ListGrid::exportTable(const QString &title) const
     if (!source() || !m_model)
         return table;
     std::vector<int> fields;
-    QStringList names;
+    QStringList captions;
     for (int position = 0; position < int(m_columns.size()); ++position) {
         const int column = horizontalHeader()->logicalIndex(position);
         if (column < 0 || isColumnHidden(column) || m_columns[std::size_t(column)].field.isEmpty())
             continue;
         const int field = m_cursor->fieldIndex(m_columns[std::size_t(column)].field);
         const platform::FieldDef &def = (*m_cursor->fields())[std::size_t(field)];
-        QString name = uprav_head(unmarked(m_model->caption(column)));
-        if (name.isEmpty())
-            name = u"x"_s;
-        QString unique = name;
-        for (int n = 2; names.contains(unique, Qt::CaseInsensitive); ++n)
-            unique = name + u'_' + QString::number(n);
-        names << unique;
+        captions << unmarked(m_model->caption(column));
         fields.push_back(field);
-        table.columns.push_back(vx::ExportColumn{unique, def.type, def.dec});
+        table.columns.push_back(vx::ExportColumn{QString(), def.type, def.dec});
     }
     if (fields.empty())
         return table;
+    const QStringList names
+        = vx::GridExport::fieldNames(captions, vx::GridExport::Naming::ListGrid);
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+        table.columns[i].name = names.at(qsizetype(i));
     // Every row under the filter, in the order the table stores them (not the grid's sort).
-    std::vector<std::pair<std::int64_t, std::vector<vx::ExportCell>>> rows;
-    constexpr int Page = 1000;
-    QList<platform::Record> page = m_cursor->page(nullptr, Page);
-    while (!page.isEmpty()) {
-        for (const platform::Record &record : page) {
-            std::vector<vx::ExportCell> cells;
-            cells.reserve(fields.size());
-            for (int field : fields)
-                cells.push_back(cellOf(record, field));
-            rows.emplace_back(record.rowid(), std::move(cells));
-        }
-        if (page.size() < Page)
-            break;
-        const platform::Record last = page.last();
-        page = m_cursor->page(&last, Page);
-    }
-    std::sort(
-        rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    table.rows.reserve(rows.size());
-    for (auto &row : rows)
-        table.rows.push_back(std::move(row.second));
+    table.addRows(*m_cursor, fields, vx::ExportTable::RowOrder::Stored);
     return table;
 }
 
-QByteArray ListGrid::htmlPage(const vx::ExportTable &table)
+vx::ExportOptions ListGrid::exportOptions()
 {
-    const QString title = table.title.toHtmlEscaped();
-    QStringList lines{u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"_s,
-                      u"<html>"_s,
-                      u"<head>"_s,
-                      u"<title>"_s + title + u"</title>"_s,
-                      u"</head>"_s,
-                      u" "_s,
-                      u"<body>"_s,
-                      u"<h1>"_s + title + u"</h1>"_s,
-                      u"<table border=\"1\">"_s,
-                      u" "_s,
-                      u"<tr>"_s};
-    QString names;
-    for (const vx::ExportColumn &column : table.columns)
-        names += u"<td>"_s + column.name.toUpper().toHtmlEscaped() + u"</td> "_s;
-    lines << names << u"</tr>"_s << u" "_s;
-    for (const auto &row : table.rows) {
-        QString cells;
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            cells += htmlCell(c < row.size() ? row[c] : vx::ExportCell(), table.columns[c]) + u' ';
-        lines << u"<tr>"_s << cells << u"</tr>"_s << u" "_s;
-    }
-    lines << u"</table>"_s << u"</body>"_s << u"</html>"_s;
-    return Bom + (lines.join(Crlf) + Crlf).toUtf8();
+    return {.xmlSchema = false, .wholeNumbersInHtml = true};
 }
 
 bool ListGrid::exp_htm(const vx::ExportTable &table, const QString &file)
 {
-    return bool(saveBytes(file, htmlPage(table)));
-}
-
-QByteArray ListGrid::delimitedText(const vx::ExportTable &table, QChar separator, bool names)
-{
-    QString out;
-    if (names) {
-        QStringList line;
-        for (const vx::ExportColumn &column : table.columns)
-            line << column.name;
-        out += line.join(separator) + Crlf;
-    }
-    for (const auto &row : table.rows) {
-        QStringList line;
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            line << plainValue(c < row.size() ? row[c] : vx::ExportCell(), table.columns[c]);
-        out += line.join(separator) + Crlf;
-    }
-    return Bom + out.toUtf8();
+    return bool(platform::saveFile(file, vx::GridExport::html(table, exportOptions())));
 }
 
 void ListGrid::exportData()
@@ -812,39 +620,12 @@ void ListGrid::exportData()
         messages.wait(u"Export nebyl proveden"_s);
         return;
     }
-    messages.wait(u"Připravuji data"_s);
-    const vx::ExportTable table = exportTable(form()->windowTitle());
-    if (table.rows.empty()) {
-        messages.wait(u"Žádná data nebyla exportována"_s);
-        return;
-    }
-    messages.wait(u"Exportuji data"_s);
-    platform::Result<void> written;
-    switch (vx::GridExport::formatFor(fileName)) {
-    case vx::GridExport::Format::Unknown:
-        messages.clearWait();
-        messages.box(u"Neznámý typ souboru."_s, platform::Box::Stop, msgcap);
-        return;
-    case vx::GridExport::Format::Xls:
-    case vx::GridExport::Format::Xml:
-        written = vx::GridExport::write(table, fileName, false);
-        break;
-    case vx::GridExport::Format::Csv:
-        written = saveBytes(fileName, delimitedText(table, u',', true));
-        break;
-    case vx::GridExport::Format::Txt:
-        written = saveBytes(fileName, delimitedText(table, u'\t', false));
-        break;
-    case vx::GridExport::Format::Html:
-        written = saveBytes(fileName, htmlPage(table));
-        break;
-    }
-    messages.clearWait();
-    if (!written) {
-        fault(written.error().text);
-        return;
-    }
-    messages.box(u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
+    vx::GridExport::exportWithNotes(
+        fileName,
+        [this] { return exportTable(form()->windowTitle()); },
+        exportOptions(),
+        msgcap,
+        [this](const QString &text) { fault(text); });
 }
 
 // ---- cells

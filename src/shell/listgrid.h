@@ -4,6 +4,7 @@
 
 #include <platform/record.h>
 #include <vx_class/gridcolumn.h>
+#include <vx_class/gridexport.h>
 
 #include <QColor>
 #include <QPointer>
@@ -101,15 +102,11 @@ public:
     void prave_tl();
     /// Asks for a file and exports the shown columns in display order (FMTISKY's button).
     void exportData();
-    /// The column name of an export made from a header caption.
-    static QString uprav_head(const QString &caption);
+    /// What the list grid's exports do their own way: the HTML page shows numbers as whole
+    /// numbers; XML goes without a schema.
+    static vx::ExportOptions exportOptions();
     /// Writes the HTML page of `table` to `file`; false when the file cannot be written.
     static bool exp_htm(const vx::ExportTable &table, const QString &file);
-    /// The HTML page's bytes (lines ended by CR LF, texts escaped).
-    static QByteArray htmlPage(const vx::ExportTable &table);
-    /// CSV (names first, comma-separated) and TXT (tab-separated, no names) bytes; text values
-    /// in double quotes with inner quotes doubled.
-    static QByteArray delimitedText(const vx::ExportTable &table, QChar separator, bool names);
     /// What an export writes: the shown columns with a data source in display order, every
     /// row under the cursor's filter in stored (record number) order; the cursor stays.
     vx::ExportTable exportTable(const QString &title) const;

@@ -10,12 +10,12 @@
 #include <platform/databasefile.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -144,14 +144,10 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
         return failed();
     // Without its ZAL.cfg the volume cannot be restored: a backup whose ZAL.cfg could not be
     // written has failed.
-    QSaveFile cfg(QDir(target).filePath(u"ZAL.cfg"_s));
-    if (!cfg.open(QIODevice::WriteOnly))
-        return failed();
-    cfg.write((u"ZAL_POC="_s + QString::number(m_volumes) + u"\nZAL_DAT="_s
-               + QDate::currentDate().toString(u"dd.MM.yyyy"_s) + u"\nZAL_TIM="_s
-               + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
-                  .toUtf8());
-    if (!cfg.commit())
+    const QString cfg = u"ZAL_POC="_s + QString::number(m_volumes) + u"\nZAL_DAT="_s
+                        + QDate::currentDate().toString(u"dd.MM.yyyy"_s) + u"\nZAL_TIM="_s
+                        + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n';
+    if (!platform::saveFile(QDir(target).filePath(u"ZAL.cfg"_s), cfg.toUtf8()))
         return failed();
     // Volumes of an older backup go only now that the new one is complete.
     for (const QString &old : QDir(target).entryList({u"ZAL_*.CAB"_s}, QDir::Files)) {

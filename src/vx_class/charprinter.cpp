@@ -1,5 +1,7 @@
 #include "charprinter.h"
 
+#include "accentfolding.h"
+
 #include <platform/savefile.h>
 
 #include <QStringDecoder>
@@ -41,18 +43,6 @@ QString CharPrinter::lines(const QString &text, bool keepBreaks, End end)
     return out;
 }
 
-static QString withoutMarks(const QString &text)
-{
-    static const QString from = u"ÁČÉĚŇŘŠŤÚŮŽÍÝáčéěňřšúůžíý"_s;
-    static const QString to = u"ACEENRSTUUZIYaceenrsuuziy"_s;
-    QString out = text;
-    for (QChar &c : out) {
-        if (const qsizetype at = from.indexOf(c); at >= 0)
-            c = to[at];
-    }
-    return out;
-}
-
 // Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
 static int sequenceLength(unsigned char lead)
 {
@@ -74,7 +64,9 @@ platform::Result<QByteArray> CharPrinter::encode(const QString &text,
     if (cd == iconv_t(-1))
         return platform::makeError(platform::ErrorCode::Invalid,
                                    u"Kódovou stránku %1 nelze použít pro tisk."_s.arg(page));
-    QByteArray in = (settings.ctfCESKY ? withoutMarks(text) : text).toUtf8();
+    QByteArray in
+        = (settings.ctfCESKY ? AccentFolding::fold(text, AccentFolding::Table::Printer) : text)
+              .toUtf8();
     QByteArray out;
     char *src = in.data();
     size_t left = size_t(in.size());

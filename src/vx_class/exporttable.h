@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+class Cursor;
+class Record;
+} // namespace platform
+
 namespace vx {
 
 /// One exported value. Numbers are exact: `units` divided by 10^`scale`.
@@ -25,6 +30,8 @@ struct ExportCell
     static ExportCell ofDate(QDate date);
     static ExportCell ofDateTime(const QDateTime &when);
     static ExportCell ofLogical(bool flag);
+    /// The value of field `index` of `record`, typed by the field (an empty date is Empty).
+    static ExportCell of(const platform::Record &record, int index);
 };
 
 /// A column: its field name in the file and the table type letter it came from
@@ -41,6 +48,12 @@ struct ExportTable
     QString title; // the page title of an HTML export, the sheet name of a workbook
     std::vector<ExportColumn> columns;
     std::vector<std::vector<ExportCell>> rows; // each row has one cell per column
+
+    enum class RowOrder { Cursor, Stored };
+    /// Appends a row for every record of `cursor` under its filter, holding the fields
+    /// `fields` (indexes), in the cursor's order or in stored (record number) order. The
+    /// cursor stays where it is.
+    void addRows(const platform::Cursor &cursor, const std::vector<int> &fields, RowOrder order);
 };
 
 } // namespace vx

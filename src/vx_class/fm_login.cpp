@@ -5,6 +5,7 @@
 #include "passwordbox.h"
 #include "vxhyperlink.h"
 #include "vxnastform.h"
+#include "vxform.h"
 
 #include <platform/messages.h>
 
@@ -51,9 +52,8 @@ fm_login::fm_login(LoginCheck &check, int number, const QString &name, QWidget *
 {
     VxNastForm::apply(this);
     setObjectName(u"fm_login"_s);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
+    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     if (parent)
         setWindowTitle(parent->window()->windowTitle());
 

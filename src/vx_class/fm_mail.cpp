@@ -4,6 +4,7 @@
 
 #include <platform/mailcomposer.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -123,9 +123,7 @@ bool FM_MAIL::saveSettings()
 {
     const QByteArray content = QByteArray(outlook ? "MAIL=OUTLOOK" : "MAIL=MAPI") + "\r\n"
                                + (nezobrazovat ? "ZOBRAZOVAT=OFF" : "ZOBRAZOVAT=ON") + "\r\n";
-    QSaveFile file(configPath());
-    const bool ok
-        = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    const bool ok = bool(platform::saveFile(configPath(), content));
     platform::messages().box(ok ? u"Nastavení bylo uloženo do souboru MAIL.CFG."_s
                                 : u"Nastavení se nepodařilo uložit do souboru MAIL.CFG."_s,
                              platform::Box::Stop,

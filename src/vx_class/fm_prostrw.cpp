@@ -4,6 +4,7 @@
 #include "enterkey.h"
 #include "preklad.h"
 #include "vxnastform.h"
+#include "vxform.h"
 #include "vxproc.h"
 #include "workstation.h"
 
@@ -59,9 +60,7 @@ fm_prostrw::fm_prostrw(VxProc &vx, QWidget *parent)
     VxNastForm::apply(this);
     setObjectName(u"fm_prostrw"_s);
     setWindowTitle(u"Informace o prostředí"_s);
-    setWindowFlags(windowFlags()
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
     if (!vx.FMIkona.isEmpty())
         setWindowIcon(QIcon(vx.FMIkona));
 

@@ -7,12 +7,12 @@
 #include "passwordhash.h"
 #include "security.h"
 #include "userstable.h"
+#include "vxform.h"
 #include "vxproc.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <platform/transaction.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,11 +36,8 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     , m_users(users)
 {
     setObjectName(u"fm_prvnispravce"_s);
-    setModal(true);
     setWindowTitle(u"První správce programu"_s);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
 
     auto *intro = new QLabel(u"V tabulce uživatelů není žádný uživatel.\n"
                              "Zadejte jméno a heslo prvního správce programu."_s,
@@ -57,22 +54,12 @@ fm_prvnispravce::fm_prvnispravce(VxProc &vx,
     grid->addWidget(m_heslo1, 1, 1);
     grid->addWidget(new QLabel(u"Zopakovat heslo:"_s, this), 2, 0);
     grid->addWidget(m_heslo2, 2, 1);
-    auto *vytvorit = new QPushButton(u"Vytvořit"_s, this);
-    vytvorit->setObjectName(u"vytvorit"_s);
-    auto *konec = new QPushButton(u"konec"_s, this);
-    konec->setObjectName(u"konec"_s);
-    vytvorit->setAutoDefault(false);
-    konec->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(vytvorit);
-    buttons->addWidget(konec);
+    const auto buttons = VxForm::footButtons(*this, u"vytvorit"_s, u"Vytvořit"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    connect(vytvorit, &QPushButton::clicked, this, &fm_prvnispravce::create);
-    connect(konec, &QPushButton::clicked, this, &fm_prvnispravce::reject);
+    layout->addLayout(buttons.row);
+    connect(buttons.action, &QPushButton::clicked, this, &fm_prvnispravce::create);
     EnterKey::install(this);
     m_jmeno->setFocus();
 }
@@ -124,29 +111,14 @@ platform::Result<std::int64_t> fm_prvnispravce::createAdministrator(platform::Da
 {
     if (name.trimmed().isEmpty() || password.trimmed().isEmpty())
         return platform::makeError(platform::ErrorCode::Invalid, u"name or password"_s);
-    platform::Transaction tx(session);
-    if (!tx.isActive()) {
-        auto failed = tx.commit();
-        return failed.error();
-    }
-    platform::Query count = session.query(u"SELECT COUNT(*) FROM UZIVATEL"_s);
-    if (auto r = count.exec(); !r)
-        return r.error();
-    if (count.value(0).toInt() > 0)
-        return platform::makeError(platform::ErrorCode::Duplicate, u"users exist"_s);
-    platform::Record row = users.blank();
-    row.setInteger(u"jm_cislo"_s, 1);
-    row.setText(u"jm_uziv"_s, name.trimmed());
-    row.setText(u"jm_hash"_s, PasswordHash::of(password));
-    row.setLogical(u"admin"_s, true);
-    if (users.fieldIndex(u"tavro"_s) >= 0)
-        row.setText(u"tavro"_s, Security::memoOf(Rights, Security::Allowed));
-    auto inserted = users.insert(row);
-    if (!inserted)
-        return inserted.error();
-    if (auto committed = tx.commit(); !committed)
-        return committed.error();
-    return inserted.value();
+    return UsersTable::addFirstUser(session, users, [&](platform::Record &row) {
+        row.setInteger(u"jm_cislo"_s, 1);
+        row.setText(u"jm_uziv"_s, name.trimmed());
+        row.setText(u"jm_hash"_s, PasswordHash::of(password));
+        row.setLogical(u"admin"_s, true);
+        if (users.fieldIndex(u"tavro"_s) >= 0)
+            row.setText(u"tavro"_s, Security::memoOf(Rights, Security::Allowed));
+    });
 }
 
 bool fm_prvnispravce::needed(VxProc &vx)

@@ -5,6 +5,7 @@
 #include "security.h"
 #include "usersmodel.h"
 #include "userstable.h"
+#include "vxform.h"
 #include "vxproc.h"
 
 #include <platform/cursor.h>
@@ -35,10 +36,7 @@ fm_uziv::fm_uziv(VxProc &vx,
     , m_users(users)
 {
     setObjectName(u"fm_uziv"_s);
-    setModal(true);
-    setWindowFlags(windowFlags()
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, false);
 
     m_model = new UsersModel(session, users, this);
     m_grid = new QTableView(this);

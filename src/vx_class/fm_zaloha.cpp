@@ -1,5 +1,6 @@
 #include "fm_zaloha.h"
 
+#include "vxform.h"
 #include "vxproc.h"
 
 #include <QButtonGroup>
@@ -22,10 +23,7 @@ fm_zaloha::fm_zaloha(const QString &label, const QString &folder, bool restore, 
     : QDialog(parent)
 {
     setObjectName(u"fm_zaloha"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
     const VxProc *vx = VxProc::instance();
     setWindowTitle(vx && !vx->FMText.isEmpty() ? vx->FMText : u"TAVRO-win"_s);
     if (vx && !vx->FMIkona.isEmpty())

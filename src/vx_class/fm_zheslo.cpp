@@ -5,6 +5,7 @@
 #include "passwordbox.h"
 #include "passwordhash.h"
 #include "userstable.h"
+#include "vxform.h"
 #include "vxproc.h"
 
 #include <platform/cursor.h>
@@ -29,10 +30,7 @@ fm_zheslo::fm_zheslo(VxProc &vx, QWidget *parent)
     , m_vx(vx)
 {
     setObjectName(u"fm_zheslo"_s);
-    setModal(true);
-    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+    VxForm::modalFrame(*this, true);
     const Globals &globals = vx.globals();
 
     auto *grid = new QGridLayout;
@@ -56,21 +54,11 @@ fm_zheslo::fm_zheslo(VxProc &vx, QWidget *parent)
         grid->addWidget(new QLabel(rows[i].first, this), i, 0);
         grid->addWidget(rows[i].second, i, 1);
     }
-    auto *ulozit = new QPushButton(u"ULOŽIT"_s, this);
-    ulozit->setObjectName(u"ulozit"_s);
-    auto *konec = new QPushButton(u"konec"_s, this);
-    konec->setObjectName(u"konec"_s);
-    ulozit->setAutoDefault(false);
-    konec->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ulozit);
-    buttons->addWidget(konec);
+    const auto buttons = VxForm::footButtons(*this, u"ulozit"_s, u"ULOŽIT"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    connect(ulozit, &QPushButton::clicked, this, &fm_zheslo::save);
-    connect(konec, &QPushButton::clicked, this, &fm_zheslo::reject);
+    layout->addLayout(buttons.row);
+    connect(buttons.action, &QPushButton::clicked, this, &fm_zheslo::save);
     EnterKey::install(this);
     m_heslo->setFocus();
 }

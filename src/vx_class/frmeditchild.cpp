@@ -2,6 +2,7 @@
 
 #include "buttons.h"
 #include "cmdbutton.h"
+#include "userstable.h"
 #include "vxproc.h"
 
 #include <platform/currency.h>
@@ -203,31 +204,13 @@ bool FrmEditChild::askOverwrite(const QString &lead, const platform::Record &sto
     const int who = stored.indexOf(u"uzivakt"_s);
     if (who < 0 || !isNumeric(stored.field(who)))
         return true; // without the stamp there is nobody to ask about: the user's values win
-    const QString name = userName(stored.integer(who));
+    const QString name = UsersTable::userName(session(), stored.integer(who)).value_or(QString());
     const platform::DateTime when = stored.dateTime(u"datakt"_s);
     const QString time
         = when.isEmpty() ? QString() : when.qdatetime().time().toString(u"HH:mm:ss"_s);
     const QString text = lead.arg(name) + u"\rTato aktualizace byla provedena: "_s + time
                          + u"\r\rUložit přesto Vaše změny ?\r"_s;
     return platform::messages().box(text, QuestionYesNo, ConflictTitle) == platform::Answer::Yes;
-}
-
-QString FrmEditChild::userName(std::int64_t number)
-{
-    const QString previous = session().currentAlias();
-    platform::Cursor *users = session().cursor(u"UZIVATEL"_s);
-    if (!users) {
-        auto opened = session().use(u"UZIVATEL"_s, u"UZIVATEL"_s, platform::OpenMode::Shared);
-        users = opened.ok() ? *opened : nullptr;
-    }
-    QString name;
-    if (users) {
-        auto found = users->locate(u"jm_cislo = ?"_s, {QVariant::fromValue<qint64>(number)});
-        if (found.ok() && *found)
-            name = users->row().text(u"jm_uziv"_s).trimmed();
-    }
-    session().select(previous);
-    return name;
 }
 
 platform::Result<void> FrmEditChild::writeInto(platform::Cursor &cursor,

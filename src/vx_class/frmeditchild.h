@@ -100,7 +100,6 @@ private:
     std::int64_t
     keyHolder(platform::Cursor &cursor, const platform::Record &mine, std::int64_t own);
     bool askOverwrite(const QString &lead, const platform::Record &stored);
-    QString userName(std::int64_t number);
     platform::Result<void> writeInto(platform::Cursor &cursor,
                                      std::int64_t rowid,
                                      const platform::Record &values,

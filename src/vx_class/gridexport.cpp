@@ -1,11 +1,14 @@
 #include "gridexport.h"
 
+#include "accentfolding.h"
 #include "exporttable.h"
 #include "xlswriter.h"
 
+#include <platform/czechformat.h>
+#include <platform/messages.h>
+#include <platform/savefile.h>
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -17,34 +20,10 @@ namespace {
 const QByteArray Bom = "\xEF\xBB\xBF";
 const QString Crlf = u"\r\n"_s;
 
-// The exact decimal text of units / 10^scale, rounded half away from zero to `places`.
-QString decimalText(std::int64_t units, int scale, int places, QChar point)
+// units / 10^scale rounded half away from zero to `places`, with a decimal point.
+QString pointText(std::int64_t units, int scale, int places)
 {
-    bool negative = units < 0;
-    // Work in unsigned magnitude so that the most negative value does not overflow.
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
-                                            : static_cast<unsigned long long>(units);
-    if (scale > places) {
-        unsigned long long divisor = 1;
-        for (int i = places; i < scale; ++i)
-            divisor *= 10;
-        const unsigned long long rest = magnitude % divisor;
-        magnitude = magnitude / divisor + (rest * 2 >= divisor ? 1 : 0);
-        scale = places;
-    }
-    QString digits = QString::number(magnitude);
-    while (scale < places) {
-        digits.append(u'0');
-        ++scale;
-    }
-    if (places > 0) {
-        while (digits.size() <= places)
-            digits.prepend(u'0');
-        digits.insert(digits.size() - places, point);
-    }
-    if (negative && magnitude != 0)
-        digits.prepend(u'-');
-    return digits;
+    return platform::CzechFormat::number(units, scale, places, false).replace(u',', u'.');
 }
 
 QString plainText(const ExportCell &cell, const ExportColumn &column)
@@ -55,8 +34,7 @@ QString plainText(const ExportCell &cell, const ExportColumn &column)
     case ExportCell::Kind::Text:
         return cell.text;
     case ExportCell::Kind::Number:
-        return decimalText(
-            cell.units, cell.scale, column.type == 'Y' ? 4 : std::max(column.dec, 0), u'.');
+        return pointText(cell.units, cell.scale, column.type == 'Y' ? 4 : std::max(column.dec, 0));
     case ExportCell::Kind::Date:
         return cell.when.date().toString(u"dd.MM.yyyy"_s);
     case ExportCell::Kind::DateTime:
@@ -67,14 +45,26 @@ QString plainText(const ExportCell &cell, const ExportColumn &column)
     return {};
 }
 
-QString quoted(const QString &text, QChar separator)
+QString quoted(QString text)
 {
-    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n')
-        && !text.contains(u'\r'))
-        return text;
-    QString out = text;
-    out.replace(u"\""_s, u"\"\""_s);
-    return u'"' + out + u'"';
+    text.replace(u"\""_s, u"\"\""_s);
+    return u'"' + text + u'"';
+}
+
+// Names are quoted only when they hold what would break the line; values of text columns always.
+QString delimitedName(const QString &name, QChar separator)
+{
+    const bool plain = !name.contains(separator) && !name.contains(u'"') && !name.contains(u'\n')
+                       && !name.contains(u'\r');
+    return plain ? name : quoted(name);
+}
+
+QString delimitedValue(const ExportCell &cell, const ExportColumn &column)
+{
+    if (cell.kind == ExportCell::Kind::Text
+        || (cell.kind == ExportCell::Kind::Empty && (column.type == 'C' || column.type == 'M')))
+        return quoted(cell.text);
+    return plainText(cell, column);
 }
 
 QByteArray delimited(const ExportTable &table, QChar separator, bool names)
@@ -83,14 +73,13 @@ QByteArray delimited(const ExportTable &table, QChar separator, bool names)
     if (names) {
         QStringList line;
         for (const ExportColumn &column : table.columns)
-            line << quoted(column.name, separator);
+            line << delimitedName(column.name, separator);
         out += line.join(separator) + Crlf;
     }
     for (const auto &row : table.rows) {
         QStringList line;
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            line << quoted(c < row.size() ? plainText(row[c], table.columns[c]) : QString(),
-                           separator);
+            line << delimitedValue(c < row.size() ? row[c] : ExportCell(), table.columns[c]);
         out += line.join(separator) + Crlf;
     }
     return Bom + out.toUtf8();
@@ -101,20 +90,32 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString htmlCell(const ExportCell &cell, const ExportColumn &column)
+// A cell of the HTML page by the column's type.
+QString htmlCell(const ExportCell &cell, const ExportColumn &column, const ExportOptions &options)
 {
-    switch (cell.kind) {
-    case ExportCell::Kind::Number: {
-        const int places = column.type == 'Y' ? 3 : (column.type == 'I' ? 0 : column.dec);
-        return u"<td align=\"right\">"_s + decimalText(cell.units, cell.scale, places, u',')
-               + u"</td>"_s;
-    }
-    case ExportCell::Kind::Text:
+    const auto number = [&cell](int places) {
+        return u"<td align=\"right\">"_s
+               + platform::CzechFormat::number(cell.units, cell.scale, places, false) + u"</td>"_s;
+    };
+    switch (column.type) {
+    case 'C':
+    case 'M':
         return u"<td>"_s + escaped(cell.text.trimmed()) + u"</td>"_s;
-    case ExportCell::Kind::Empty:
-        return u"<td></td>"_s;
+    case 'N':
+        return number(options.wholeNumbersInHtml ? 0 : std::max(column.dec, 0));
+    case 'I':
+        return number(0);
+    case 'Y':
+        return number(3);
+    case 'D':
+        return u"<td>"_s
+               + (cell.kind == ExportCell::Kind::Date ? cell.when.date().toString(u"dd.MM.yyyy"_s)
+                                                      : QString())
+               + u"</td>"_s;
+    case 'L':
+        return cell.flag ? u"<td>ANO</td>"_s : u"<td>NE</td>"_s;
     default:
-        return u"<td>"_s + escaped(plainText(cell, column)) + u"</td>"_s;
+        return u"<td>\?\?\?</td>"_s;
     }
 }
 
@@ -151,16 +152,6 @@ QString xmlText(const QString &text)
     return clean.toHtmlEscaped();
 }
 
-platform::Result<> saveBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return platform::makeError(platform::ErrorCode::Storage,
-                                   u"Soubor %1 nelze zapsat: %2"_s.arg(
-                                       QFileInfo(fileName).absoluteFilePath(), file.errorString()));
-    return {};
-}
-
 } // namespace
 
 GridExport::Format GridExport::formatFor(const QString &fileName)
@@ -179,38 +170,94 @@ GridExport::Format GridExport::formatFor(const QString &fileName)
     return Format::Unknown;
 }
 
-QString GridExport::upravHead(const QString &caption)
+bool GridExport::exportWithNotes(const QString &fileName,
+                                 const std::function<ExportTable()> &collect,
+                                 const ExportOptions &options,
+                                 const QString &msgcap,
+                                 const std::function<void(const QString &)> &failed)
 {
-    static const QString from = u"áčďéěíňóřšťůúýž"_s;
-    static const QString to = u"acdeeinorstuuyz"_s;
-    QString name = caption.trimmed().toLower();
-    for (QChar &ch : name) {
-        const int at = from.indexOf(ch);
-        if (at >= 0)
-            ch = to.at(at);
-        else if (!((ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9')))
-            ch = u'_';
+    platform::Messages &messages = platform::messages();
+    messages.wait(u"Připravuji data"_s);
+    const ExportTable table = collect();
+    if (table.rows.empty()) {
+        messages.wait(u"Žádná data nebyla exportována"_s);
+        return false;
     }
-    // "Read as a number, not zero": a leading run of digits that is not all zeros.
-    int digits = 0;
-    while (digits < name.size() && name.at(digits).isDigit())
-        ++digits;
-    if (digits > 0 && name.left(digits).toULongLong() != 0)
-        name.prepend(u'_');
+    messages.wait(u"Exportuji data"_s);
+    const auto written = write(table, fileName, options);
+    messages.clearWait();
+    if (!written) {
+        if (failed && formatFor(fileName) != Format::Unknown)
+            failed(written.error().text);
+        else
+            messages.box(written.error().text, platform::Box::Stop, msgcap);
+        return false;
+    }
+    messages.box(u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
+    return true;
+}
+
+QString GridExport::uprav_head(const QString &caption, Naming naming)
+{
+    const auto ascii = [](QChar ch) {
+        return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z')
+               || (ch >= u'a' && ch <= u'z');
+    };
+    QString name;
+    switch (naming) {
+    case Naming::Framework: {
+        for (QChar ch : caption.trimmed().toLower()) {
+            ch = AccentFolding::fold(ch, AccentFolding::Table::FieldName);
+            name += ascii(ch) ? ch : u'_';
+        }
+        // "Read as a number, not zero": a leading run of digits that is not all zeros.
+        int digits = 0;
+        while (digits < name.size() && name.at(digits).isDigit())
+            ++digits;
+        if (digits > 0 && name.left(digits).toULongLong() != 0)
+            name.prepend(u'_');
+        break;
+    }
+    case Naming::ListGrid: {
+        // The letters of code page 1250 (codes 138, 140-143, 154, 156-159, 191-214, 216-246 and
+        // 248-254).
+        static const QString letters
+            = u"ŠŚŤŽŹšśťžźżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ"_s;
+        for (const QChar ch : caption.trimmed()) {
+            if (ascii(ch) || letters.contains(ch))
+                name += ch;
+            else if (ch == u' ')
+                name += u'_';
+        }
+        // A name must not begin with a digit (a field and an XML element could not take it).
+        if (!name.isEmpty() && name.at(0).isDigit())
+            name.prepend(u'_');
+        break;
+    }
+    case Naming::HeaderMenu:
+        for (QChar ch : caption) {
+            if (ch == u'.')
+                continue;
+            ch = AccentFolding::fold(ch, AccentFolding::Table::HeaderMenu);
+            // What a field name cannot hold is not passed on to the file's column names.
+            name += ch.isLetterOrNumber() ? ch : u'_';
+        }
+        break;
+    }
     return name;
 }
 
-QStringList GridExport::fieldNames(const QStringList &captions)
+QStringList GridExport::fieldNames(const QStringList &captions, Naming naming)
 {
     QStringList names;
     for (const QString &caption : captions) {
-        QString name = upravHead(caption);
+        QString name = uprav_head(caption, naming);
         if (name.isEmpty())
             name = u"x"_s;
         if (name.at(0).isDigit())
             name.prepend(u'_');
         QString unique = name;
-        for (int n = 2; names.contains(unique); ++n)
+        for (int n = 2; names.contains(unique, Qt::CaseInsensitive); ++n)
             unique = name + u'_' + QString::number(n);
         names << unique;
     }
@@ -227,23 +274,29 @@ QByteArray GridExport::txt(const ExportTable &table)
     return delimited(table, u'\t', false);
 }
 
-QByteArray GridExport::html(const ExportTable &table)
+QByteArray GridExport::html(const ExportTable &table, const ExportOptions &options)
 {
     const QString title = escaped(table.title);
-    QStringList lines;
-    lines << u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"_s << u"<html>"_s
-          << u"<head>"_s
-          << u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"_s
-          << u"<title>"_s + title + u"</title>"_s << u"</head>"_s << u" "_s << u"<body>"_s
-          << u"<h1>"_s + title + u"</h1>"_s << u"<table border=\"1\">"_s << u" "_s;
-    QString header = u"<tr>"_s;
+    QStringList lines{u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"_s,
+                      u"<html>"_s,
+                      u"<head>"_s,
+                      u"<title>"_s + title + u"</title>"_s,
+                      u"</head>"_s,
+                      u" "_s,
+                      u"<body>"_s,
+                      u"<h1>"_s + title + u"</h1>"_s,
+                      u"<table border=\"1\">"_s,
+                      u" "_s,
+                      u"<tr>"_s};
+    QString names;
     for (const ExportColumn &column : table.columns)
-        header += u"<td>"_s + escaped(column.name) + u"</td> "_s;
-    lines << header + u"</tr>"_s << u" "_s;
+        names += u"<td>"_s + escaped(column.name.toUpper()) + u"</td> "_s;
+    lines << names << u"</tr>"_s << u" "_s;
     for (const auto &row : table.rows) {
         QString cells;
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            cells += htmlCell(c < row.size() ? row[c] : ExportCell(), table.columns[c]) + u' ';
+            cells += htmlCell(c < row.size() ? row[c] : ExportCell(), table.columns[c], options)
+                     + u' ';
         lines << u"<tr>"_s << cells << u"</tr>"_s << u" "_s;
     }
     lines << u"</table>"_s << u"</body>"_s << u"</html>"_s;
@@ -287,7 +340,7 @@ QByteArray GridExport::xsd(const ExportTable &table)
 }
 
 platform::Result<>
-GridExport::write(const ExportTable &table, const QString &fileName, bool xmlSchema)
+GridExport::write(const ExportTable &table, const QString &fileName, const ExportOptions &options)
 {
     switch (formatFor(fileName)) {
     case Format::Unknown:
@@ -296,22 +349,22 @@ GridExport::write(const ExportTable &table, const QString &fileName, bool xmlSch
         auto book = XlsWriter::build(table);
         if (!book)
             return book.error();
-        return saveBytes(fileName, *book);
+        return platform::saveFile(fileName, *book);
     }
     case Format::Csv:
-        return saveBytes(fileName, csv(table));
+        return platform::saveFile(fileName, csv(table));
     case Format::Txt:
-        return saveBytes(fileName, txt(table));
+        return platform::saveFile(fileName, txt(table));
     case Format::Html:
-        return saveBytes(fileName, html(table));
+        return platform::saveFile(fileName, html(table, options));
     case Format::Xml: {
-        if (!xmlSchema)
-            return saveBytes(fileName, xml(table));
+        if (!options.xmlSchema)
+            return platform::saveFile(fileName, xml(table));
         const QString schemaName = fileName.left(fileName.size() - 4) + u".XSD"_s;
         QFile::remove(schemaName);
-        if (auto written = saveBytes(schemaName, xsd(table)); !written)
+        if (auto written = platform::saveFile(schemaName, xsd(table)); !written)
             return written;
-        auto written = saveBytes(fileName, xml(table));
+        auto written = platform::saveFile(fileName, xml(table));
         if (!written)
             QFile::remove(schemaName); // no schema without its data
         return written;

@@ -4,6 +4,7 @@
 #include <platform/reportlayoutparser.h>
 #include <platform/reportpaginator.h>
 #include <platform/reportpainter.h>
+#include <platform/savefile.h>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -248,9 +248,7 @@ bool LayoutEditor::save()
                                  u"Upozornění ... "_s);
         return false;
     }
-    QSaveFile file(m_path);
-    const QByteArray bytes = source.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::saveFile(m_path, source.toUtf8())) {
         platform::messages().box(u"Sestavu nelze uložit do souboru %1."_s.arg(m_path),
                                  platform::Box::Warning,
                                  u"Upozornění ... "_s);

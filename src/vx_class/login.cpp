@@ -13,27 +13,12 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <platform/tablerebuild.h>
 
 #include <QIcon>
 
 using namespace Qt::StringLiterals;
 
 namespace vx {
-
-// A users table of an older structure has no numeric user number. The stored columns are
-// asked, not the cursor, whose fields follow the schema definition.
-static bool olderStructure(platform::DataSession &session)
-{
-    const auto stored = platform::TableRebuild::storedColumns(session, u"UZIVATEL"_s);
-    if (stored.empty())
-        return false; // not in the container: nothing here can tell
-    for (const auto &column : stored) {
-        if (column.name.compare(u"jm_cislo"_s, Qt::CaseInsensitive) == 0)
-            return column.storage != 'I';
-    }
-    return true;
-}
 
 bool Login::run(VxProc &vx, const QString &memoField, Parametrs *parameters, QWidget *parent)
 {
@@ -45,7 +30,7 @@ bool Login::run(VxProc &vx, const QString &memoField, Parametrs *parameters, QWi
         return false;
     }
     platform::DataSession &session = *UsersTable::session(vx);
-    if (olderStructure(session)) {
+    if (UsersTable::olderStructure(session)) {
         session.closeAll();
         TableMaintenance maintenance(vx);
         (void)maintenance.repairStructure(QString::fromLatin1(UsersTable::Alias));

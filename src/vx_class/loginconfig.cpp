@@ -1,9 +1,10 @@
 // LoginConfig: login.cfg, who logged in last on this workstation (never a password).
 #include "loginconfig.h"
 
+#include <platform/savefile.h>
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -70,13 +71,7 @@ LoginConfig LoginConfig::load(const QString &folder)
 
 platform::Result<void> LoginConfig::save(const QString &folder) const
 {
-    QSaveFile file(configPath(folder));
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::makeError(platform::ErrorCode::Storage, file.errorString());
-    file.write(text().toUtf8());
-    if (!file.commit())
-        return platform::makeError(platform::ErrorCode::Storage, file.errorString());
-    return {};
+    return platform::saveFile(configPath(folder), text().toUtf8());
 }
 
 } // namespace vx

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -87,12 +86,8 @@ void PrintService::rememberPrinter(const QString &printer) const
 {
     if (printHost().zvol_tiskarnu)
         return;
-    QSaveFile file(configPath(m_vx.globals().workFolder));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(printer.toUtf8() + '\n');
     // A setting that cannot be kept costs the user one choice next time, nothing more.
-    (void)file.commit();
+    (void)platform::saveFile(configPath(m_vx.globals().workFolder), printer.toUtf8() + '\n');
 }
 
 QString PrintService::currentPrinter()

@@ -7,9 +7,9 @@
 
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QDir>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -102,11 +102,9 @@ void save_error(const QVariantList &items, bool &llchyba)
             continue;
         text += QString::number(i + 1).rightJustified(10, u' ') + u' ' + shown + u'\r';
     }
-    QSaveFile file(QDir(globals().workFolder).filePath(u"ErrorArray.txt"_s));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    // The dump is a courtesy: a folder that takes no file changes nothing for the caller.
+    (void)platform::saveFile(QDir(globals().workFolder).filePath(u"ErrorArray.txt"_s),
+                             text.toUtf8());
     llchyba = true;
 }
 

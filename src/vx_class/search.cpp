@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "accentfolding.h"
 #include "fmhledej.h"
 #include "vxproc.h"
 
@@ -46,19 +47,6 @@ void Search::pushService() const
     service->hledani_nasel = m_nasel;
 }
 
-QString Search::fold(const QString &text)
-{
-    static const QString from = u"ÁČÉĚŇŘŠŤÚŮŽÍÝáčéěňřšťúůžíý"_s;
-    static const QString to = u"ACEENRSTUUZIYacee nrstuuziy"_s.remove(u' ');
-    QString out = text;
-    for (QChar &ch : out) {
-        const int at = from.indexOf(ch);
-        if (at >= 0)
-            ch = to.at(at);
-    }
-    return out;
-}
-
 // The value of a field as the search box shows it.
 static QString shownValue(const platform::Record &record, int index)
 {
@@ -79,8 +67,8 @@ bool Search::matches(const platform::Cursor &cursor,
         QString stored = row.text(field);
         QString needle = wanted;
         if (bezDiakritiky) {
-            stored = fold(stored);
-            needle = fold(needle);
+            stored = AccentFolding::fold(stored, AccentFolding::Table::Search);
+            needle = AccentFolding::fold(needle, AccentFolding::Table::Search);
         }
         // Upper case of Czech letters by Unicode rules, never byte by byte.
         stored = stored.toUpper();

@@ -34,7 +34,7 @@ public:
 
     /// Options (all off at start); an option stays until it is set back.
     bool dlePocatku = false;        // text matches the beginning, not any part
-    bool bezDiakritiky = false;     // Czech accented letters fold to plain ones
+    bool bezDiakritiky = false;     // folded by AccentFolding::Table::Search on both sides
     bool vypniHlaseni = false;      // a failed search says nothing
     bool messageboxHledani = false; // a failed search shows a box, not the wait window
 
@@ -83,9 +83,6 @@ public:
     /// gets the offered value and returns the action and the typed value.
     using Script = std::function<std::pair<Action, QString>(const QString &offered)>;
     void setScript(Script script) { m_script = std::move(script); }
-
-    /// Czech letters of the folding table without their accents, one for one.
-    static QString fold(const QString &text);
 
 private:
     void run(platform::Cursor &caller,

@@ -7,6 +7,8 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <platform/query.h>
+#include <platform/tablerebuild.h>
 #include <platform/transaction.h>
 
 #include <vector>
@@ -46,6 +48,53 @@ bool UsersTable::seekNumber(platform::Cursor &users, int number)
     return found.ok() && found.value();
 }
 
+std::optional<QString> UsersTable::userName(platform::DataSession &session, std::int64_t number)
+{
+    const QString alias = QString::fromLatin1(Alias);
+    const QString previous = session.currentAlias();
+    platform::Cursor *users = session.cursor(alias);
+    if (!users) {
+        auto opened = session.use(alias, alias, platform::OpenMode::Shared);
+        users = opened ? *opened : nullptr;
+    }
+    std::optional<QString> name;
+    if (users) {
+        const std::int64_t keep = users->recno();
+        auto found = users->locate(u"jm_cislo = ?"_s, {QVariant::fromValue<qint64>(number)});
+        if (found && *found)
+            name = users->row().text(u"jm_uziv"_s).trimmed();
+        if (keep != 0)
+            users->goTo(keep);
+    }
+    session.select(previous);
+    return name;
+}
+
+std::optional<UsersTable::Contact> UsersTable::contact(platform::DataSession &session,
+                                                       std::int64_t number)
+{
+    platform::Query query
+        = session.query(u"SELECT jm_uziv, jm_tel, jm_email FROM UZIVATEL WHERE jm_cislo = ?"_s);
+    if (!query.isValid() || !query.exec({QVariant::fromValue<qint64>(number)}))
+        return std::nullopt;
+    const auto row = query.next();
+    if (!row || !row.value())
+        return std::nullopt;
+    return Contact{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+}
+
+bool UsersTable::olderStructure(platform::DataSession &session)
+{
+    const auto stored = platform::TableRebuild::storedColumns(session, QString::fromLatin1(Alias));
+    if (stored.empty())
+        return false; // not in the container: nothing here can tell
+    for (const auto &column : stored) {
+        if (column.name.compare(u"jm_cislo"_s, Qt::CaseInsensitive) == 0)
+            return column.storage != 'I';
+    }
+    return true;
+}
+
 platform::Result<void> UsersTable::updateRow(platform::DataSession &session,
                                              platform::Cursor &users,
                                              std::int64_t rowid,
@@ -74,31 +123,57 @@ int UsersTable::highestNumber(platform::DataSession &session)
     return query.value(0).toInt();
 }
 
-platform::Result<std::int64_t>
-UsersTable::addUser(platform::DataSession &session, platform::Cursor &users, int number)
+// Inserts the row `fill` makes when `count` (a COUNT query over the table with `values`) finds
+// none, inside one write transaction: a row another workstation has just committed is seen
+// here, and nobody can commit one between the check and the insert.
+static platform::Result<std::int64_t>
+insertIfNone(platform::DataSession &session,
+             platform::Cursor &users,
+             const QString &count,
+             const QVariantList &values,
+             const QString &taken,
+             const std::function<void(platform::Record &)> &fill)
 {
-    if (number <= 0 || number > 99999)
-        return platform::makeError(platform::ErrorCode::Invalid, u"user number"_s);
     platform::Transaction tx(session);
     if (!tx.isActive()) {
         auto failed = tx.commit();
         return failed.error();
     }
-    // Read inside the write transaction: a number another workstation has just committed is
-    // seen here, and nobody can commit one between this check and the insert.
-    platform::Query taken = session.query(u"SELECT COUNT(*) FROM UZIVATEL WHERE jm_cislo = ?"_s);
-    if (auto r = taken.exec({number}); !r)
+    platform::Query existing = session.query(count);
+    if (auto r = existing.exec(values); !r)
         return r.error();
-    if (taken.value(0).toInt() > 0)
-        return platform::makeError(platform::ErrorCode::Duplicate, u"user number taken"_s);
+    if (existing.value(0).toInt() > 0)
+        return platform::makeError(platform::ErrorCode::Duplicate, taken);
     platform::Record row = users.blank();
-    row.setInteger(u"jm_cislo"_s, number);
+    fill(row);
     auto inserted = users.insert(row);
     if (!inserted)
         return inserted.error();
     if (auto committed = tx.commit(); !committed)
         return committed.error();
     return inserted.value();
+}
+
+platform::Result<std::int64_t>
+UsersTable::addUser(platform::DataSession &session, platform::Cursor &users, int number)
+{
+    if (number <= 0 || number > 99999)
+        return platform::makeError(platform::ErrorCode::Invalid, u"user number"_s);
+    return insertIfNone(session,
+                        users,
+                        u"SELECT COUNT(*) FROM UZIVATEL WHERE jm_cislo = ?"_s,
+                        {number},
+                        u"user number taken"_s,
+                        [number](platform::Record &row) { row.setInteger(u"jm_cislo"_s, number); });
+}
+
+platform::Result<std::int64_t>
+UsersTable::addFirstUser(platform::DataSession &session,
+                         platform::Cursor &users,
+                         const std::function<void(platform::Record &)> &fill)
+{
+    return insertIfNone(
+        session, users, u"SELECT COUNT(*) FROM UZIVATEL"_s, {}, u"users exist"_s, fill);
 }
 
 QString UsersTable::convertClearPassword(platform::DataSession &session,

@@ -1,4 +1,5 @@
-// UsersTable: opening the users table and writing one of its rows under the row's lock.
+// UsersTable: the one way to the users table: opening it, reading a user's row, adding and
+// writing rows under the row's lock.
 #pragma once
 
 #include <platform/result.h>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Cursor;
@@ -36,6 +38,26 @@ public:
     /// end) when there is none.
     static bool seekNumber(platform::Cursor &users, int number);
 
+    /// The trimmed name of user `number`, nullopt when no row has it or the table does not
+    /// open. Opens the table in `session` under its alias when it is not open there (quietly:
+    /// no message), and leaves the session's current alias and the table's row as they were.
+    static std::optional<QString> userName(platform::DataSession &session, std::int64_t number);
+
+    struct Contact
+    {
+        QString name;
+        QString phone;
+        QString email;
+    };
+    /// Name, phone and e-mail of user `number` as stored (trailing blanks kept), read by one
+    /// query of `session`'s container without opening the table; nullopt when no row has it.
+    static std::optional<Contact> contact(platform::DataSession &session, std::int64_t number);
+
+    /// True when the stored users table has an older structure (the user number not stored as
+    /// a number), which the structure repair brings up to date. The stored columns are asked,
+    /// not a cursor, whose fields follow the definition.
+    static bool olderStructure(platform::DataSession &session);
+
     /// Re-reads row `rowid` under its record lock (waiting the usual three tries), lets `change`
     /// alter it and writes it back, then releases the lock. Locked, NotFound (the row is gone)
     /// or a write failure leave the row as it was. The cursor ends on the row.
@@ -52,6 +74,12 @@ public:
     /// another workstation is writing the table for longer than the usual wait.
     static platform::Result<std::int64_t>
     addUser(platform::DataSession &session, platform::Cursor &users, int number);
+    /// Adds the row that `fill` makes of a blank one, checking inside the same write transaction
+    /// that the table is still empty: Duplicate when it holds a row, Locked as addUser.
+    static platform::Result<std::int64_t>
+    addFirstUser(platform::DataSession &session,
+                 platform::Cursor &users,
+                 const std::function<void(platform::Record &)> &fill);
 
     /// When the row of `rowid` still holds a clear password in jm_heslo, replaces it by its hash
     /// in jm_hash and blanks jm_heslo. Returns the stored hash that counts afterwards (the new

@@ -164,30 +164,6 @@ void VxGrid::applyChooser(platform::DataSession &session)
     }
 }
 
-static ExportCell cellOf(const platform::Record &record, int index)
-{
-    const platform::FieldDef &field = record.field(index);
-    switch (field.type) {
-    case 'C':
-    case 'M':
-        return ExportCell::ofText(record.text(index));
-    case 'N':
-        return ExportCell::ofNumber(record.raw(index).toLongLong(), field.dec);
-    case 'Y':
-        return ExportCell::ofNumber(record.raw(index).toLongLong(), 4);
-    case 'I':
-        return ExportCell::ofNumber(record.raw(index).toLongLong(), 0);
-    case 'L':
-        return ExportCell::ofLogical(record.logical(index));
-    case 'D':
-        return ExportCell::ofDate(record.date(index).qdate());
-    case 'T':
-        return ExportCell::ofDateTime(record.dateTime(index).qdatetime());
-    default:
-        return ExportCell::ofText(record.raw(index).toString());
-    }
-}
-
 ExportTable VxGrid::exportTable(const QString &title) const
 {
     return collect(title, false);
@@ -229,33 +205,11 @@ ExportTable VxGrid::collect(const QString &title, bool headerMenu) const
         const platform::FieldDef &def = (*cursor.fields())[std::size_t(field)];
         table.columns.push_back({QString(), def.type, def.dec});
     }
-    QStringList names;
-    if (headerMenu) {
-        for (const QString &caption : captions)
-            names << headerFieldName(caption);
-        // Two captions may give one name; the file still needs distinct ones.
-        for (int i = 0; i < names.size(); ++i)
-            for (int n = 2; names.indexOf(names.at(i)) < i; ++n)
-                names[i] = headerFieldName(captions.at(i)) + u"_"_s + QString::number(n);
-    } else {
-        names = GridExport::fieldNames(captions);
-    }
+    const QStringList names = GridExport::fieldNames(
+        captions, headerMenu ? GridExport::Naming::HeaderMenu : GridExport::Naming::Framework);
     for (int i = 0; i < names.size(); ++i)
         table.columns[std::size_t(i)].name = names.at(i);
-    const platform::Record *after = nullptr;
-    QList<platform::Record> page;
-    for (;;) {
-        page = cursor.page(after, 500);
-        for (const platform::Record &record : page) {
-            std::vector<ExportCell> cells;
-            for (int field : fieldIndexes)
-                cells.push_back(cellOf(record, field));
-            table.rows.push_back(std::move(cells));
-        }
-        if (page.size() < 500)
-            break;
-        after = &page.last();
-    }
+    table.addRows(cursor, fieldIndexes, ExportTable::RowOrder::Cursor);
     return table;
 }
 
@@ -278,22 +232,8 @@ bool VxGrid::exportShown(const QString &title)
 bool VxGrid::exportTo(const QString &fileName, const QString &title)
 {
     const QString msgcap = u"TAVRO-win"_s;
-    platform::messages().wait(u"Připravuji data"_s);
-    const ExportTable table = exportTable(title);
-    if (table.rows.empty()) {
-        platform::messages().wait(u"Žádná data nebyla exportována"_s);
-        return false;
-    }
-    platform::messages().wait(u"Exportuji data"_s);
-    auto written = GridExport::write(table, fileName, true);
-    platform::messages().clearWait();
-    if (!written) {
-        platform::messages().box(written.error().text, platform::Box::Stop, msgcap);
-        return false;
-    }
-    platform::messages().box(
-        u"Export byl uložen do souboru:"_s + fileName, platform::Box::Information, msgcap);
-    return true;
+    return GridExport::exportWithNotes(
+        fileName, [&] { return exportTable(title); }, {.xmlSchema = true}, msgcap);
 }
 
 void VxGrid::frmResize()
@@ -569,27 +509,6 @@ void VxGrid::vyscitat(int column)
                              u"Upozornění ... "_s);
 }
 
-QString VxGrid::headerFieldName(const QString &caption)
-{
-    static const QString from = u"ěščřžýáíéúůČ"_s;
-    static const QString to = u"escrzyaieuuC"_s;
-    QString name;
-    for (QChar ch : caption) {
-        if (ch == u'.')
-            continue;
-        if (ch == u' ') {
-            name += u'_';
-            continue;
-        }
-        const int at = from.indexOf(ch);
-        if (at >= 0)
-            ch = to.at(at);
-        // What a field name cannot hold is not passed on to the file's column names.
-        name += ch.isLetterOrNumber() || ch == u'_' ? ch : u'_';
-    }
-    return name.isEmpty() ? u"x"_s : name;
-}
-
 void VxGrid::exportHeader()
 {
     const QString fileName
@@ -611,7 +530,7 @@ bool VxGrid::exportHeaderTo(const QString &fileName)
         return false;
     }
     const ExportTable table = collect(windowTitle(), true);
-    auto written = GridExport::write(table, fileName, false);
+    auto written = GridExport::write(table, fileName);
     if (!written) {
         platform::messages().box(written.error().text, platform::Box::Stop, msgcap);
         return false;

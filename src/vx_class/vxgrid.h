@@ -116,10 +116,6 @@ public:
     /// The header menu's export into `fileName` (by its last three letters), with its messages;
     /// true when written.
     bool exportHeaderTo(const QString &fileName);
-    /// The header menu's field name of a caption: blanks to "_", the letters ě š č ř ž ý á í é
-    /// ú ů and Č without accents, "." removed; any other character that a field name cannot
-    /// hold becomes "_".
-    static QString headerFieldName(const QString &caption);
 
     /// Appends a searchable column for `field` of the open table `table` of the grid's
     /// session, captioned by captionOf(); it gets its bound field from bindAdded().

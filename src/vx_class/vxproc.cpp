@@ -4,6 +4,7 @@
 #include "datadamage.h"
 #include "errorlog.h"
 #include "fm_tiskw.h"
+#include "frameworktables.h"
 #include "programend.h"
 #include "runtimeerror.h"
 #include "textfunctions.h"
@@ -50,6 +51,8 @@ VxProc::VxProc(Globals &globals)
 {
     if (!currentInstance())
         currentInstance() = this;
+    // The service object opens the framework's tables, with or without the model around it.
+    FrameworkTables::registerAll();
     endProgram = [this] {
         for (QWidget *window : QApplication::topLevelWidgets())
             window->hide();

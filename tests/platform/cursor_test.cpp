@@ -31,7 +31,7 @@ protected:
                                          std::pair{u"K2"_s, u"cibule"_s},
                                          std::pair{u"K5"_s, u"čaj"_s},
                                          std::pair{u"K4"_s, u"cibule"_s}})
-            addGoods(*m_goods, kod, nazev);
+            testsupport::addGoods(*m_goods, kod, nazev);
     }
     QStringList codesForward()
     {
@@ -160,8 +160,8 @@ TEST_F(CursorTest, MovingByKeySeesWhatOtherSessionsCommitted)
     auto other = openSession();
     Cursor *theirs = openGoods(*other);
     ASSERT_TRUE(theirs->remove(m_goods->recno()));
-    addGoods(*theirs, u"K25"_s, u"nový"_s);
-    addGoods(*theirs, u"K0"_s, u"před"_s);
+    testsupport::addGoods(*theirs, u"K25"_s, u"nový"_s);
+    testsupport::addGoods(*theirs, u"K0"_s, u"před"_s);
     // The removed row's key still leads to the row after it; nothing is skipped or repeated.
     ASSERT_TRUE(m_goods->next());
     EXPECT_EQ(m_goods->row().text(u"kod"_s), u"K25"_s);
@@ -179,7 +179,7 @@ TEST_F(CursorTest, SeekWithoutAnOrderIsRefused)
 
 TEST_F(CursorTest, FilterValuesAreBoundNotSpliced)
 {
-    addGoods(*m_goods, u"K9"_s, u"x' OR '1'='1"_s);
+    testsupport::addGoods(*m_goods, u"K9"_s, u"x' OR '1'='1"_s);
     ASSERT_TRUE(m_goods->setOrder(u"KOD"_s));
     ASSERT_TRUE(m_goods->setFilter(u"nazev = ?"_s, {u"x' OR '1'='1"_s}));
     EXPECT_EQ(codesForward(), QStringList{u"K9"_s});

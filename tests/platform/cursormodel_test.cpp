@@ -49,7 +49,7 @@ TEST_F(CursorModelTest, FetchesPagesInTheCursorsOrderUnderTheModelTester)
 {
     CursorModel model(*m_goods);
     EXPECT_EQ(model.rowCount(), CursorModel::PageSize);
-    EXPECT_EQ(model.columnCount(), 9);
+    EXPECT_EQ(model.columnCount(), int(testsupport::goodsTable().fields.size()));
     EXPECT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
     EXPECT_EQ(model.rowCount(), 2 * CursorModel::PageSize);
@@ -75,7 +75,7 @@ TEST_F(CursorModelTest, RequeryResetsAndShowsNewRows)
     CursorModel model(*m_goods, {u"kod"_s, u"cena"_s});
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    addGoods(*m_goods, u"K0000"_s, u"nové"_s);
+    testsupport::addGoods(*m_goods, u"K0000"_s, u"nové"_s);
     EXPECT_NE(model.record(0).text(u"kod"_s), u"K0000"_s);
     model.requery();
     EXPECT_EQ(reset.count(), 1);

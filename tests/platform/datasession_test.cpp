@@ -185,17 +185,21 @@ TEST_F(DataSessionTables, CreatesTheTableAsDefined)
               (QStringList{u"id INTEGER 0  1"_s,
                            u"kod TEXT 1 '' 0"_s,
                            u"nazev TEXT 1 '' 0"_s,
+                           u"druh INTEGER 1 0 0"_s,
                            u"cena INTEGER 1 0 0"_s,
+                           u"nakup INTEGER 1 0 0"_s,
                            u"mnozstvi INTEGER 1 0 0"_s,
                            u"aktivni INTEGER 1 0 0"_s,
                            u"datum TEXT 1 '' 0"_s,
                            u"cas TEXT 1 '' 0"_s,
-                           u"poznamka TEXT 1 '' 0"_s}));
+                           u"poznamka TEXT 1 '' 0"_s,
+                           u"datakt TEXT 1 '' 0"_s,
+                           u"uzivakt INTEGER 1 0 0"_s}));
     EXPECT_EQ(column(*m_session,
                      u"SELECT name || ' ' || \"unique\" FROM pragma_index_list('ZBOZI') "
                      "WHERE origin = 'c' ORDER BY name"_s,
                      0),
-              (QStringList{u"ZBOZI_KOD 1"_s, u"ZBOZI_NAZEV 0"_s}));
+              (QStringList{u"ZBOZI_DRUH 0"_s, u"ZBOZI_KOD 1"_s, u"ZBOZI_NAZEV 0"_s}));
     EXPECT_EQ(
         column(*m_session, u"SELECT name FROM pragma_index_xinfo('ZBOZI_KOD') WHERE key"_s, 0),
         QStringList{u"kod"_s});
@@ -209,7 +213,7 @@ TEST_F(DataSessionTables, CreatesTheTableAsDefined)
     EXPECT_TRUE(QFile::exists(QDir(m_folder).filePath(u"FREEPOKUS.sqlite"_s)));
     EXPECT_TRUE(column(*m_session, u"SELECT name FROM sqlite_master WHERE name = 'FREEPOKUS'"_s, 0)
                     .isEmpty());
-    auto twice = m_session->createTable(enginetest::goodsTable());
+    auto twice = m_session->createTable(testsupport::goodsTable());
     ASSERT_FALSE(twice);
     EXPECT_EQ(twice.error().code, ErrorCode::Duplicate);
 }
@@ -230,16 +234,16 @@ TEST_F(DataSessionTables, IdCounterIsReadSetAndNeverReused)
     Cursor *goods = openGoods(*m_session);
     ASSERT_TRUE(goods);
     EXPECT_EQ(m_session->nextId(u"ZBOZI"_s).value(), 1);
-    EXPECT_EQ(addGoods(*goods, u"A"_s, u"a"_s), 1);
+    EXPECT_EQ(testsupport::addGoods(*goods, u"A"_s, u"a"_s), 1);
     EXPECT_EQ(m_session->nextId(u"zbozi"_s).value(), 2);
     ASSERT_TRUE(m_session->setNextId(u"ZBOZI"_s, 100));
     EXPECT_EQ(m_session->nextId(u"ZBOZI"_s).value(), 100);
-    EXPECT_EQ(addGoods(*goods, u"B"_s, u"b"_s), 100);
+    EXPECT_EQ(testsupport::addGoods(*goods, u"B"_s, u"b"_s), 100);
     auto below = m_session->setNextId(u"ZBOZI"_s, 100);
     ASSERT_FALSE(below);
     EXPECT_EQ(below.error().code, ErrorCode::Invalid);
     ASSERT_TRUE(goods->remove(100));
-    EXPECT_EQ(addGoods(*goods, u"C"_s, u"c"_s), 101);
+    EXPECT_EQ(testsupport::addGoods(*goods, u"C"_s, u"c"_s), 101);
     // The free table keeps its own counter in its own file.
     ASSERT_TRUE(m_session->use(u"FREEPOKUS"_s, u"FREEPOKUS"_s, OpenMode::Shared));
     ASSERT_TRUE(m_session->setNextId(u"FREEPOKUS"_s, 7));
@@ -306,8 +310,8 @@ TEST_F(DataSessionTables, AgainOpensAnIndependentSecondCursor)
 {
     Cursor *first = openGoods(*m_session);
     ASSERT_TRUE(first);
-    addGoods(*first, u"A"_s, u"a"_s);
-    addGoods(*first, u"B"_s, u"b"_s);
+    testsupport::addGoods(*first, u"A"_s, u"a"_s);
+    testsupport::addGoods(*first, u"B"_s, u"b"_s);
     auto second = m_session->use(u"ZBOZI1"_s, u"ZBOZI"_s, OpenMode::Again);
     ASSERT_TRUE(second) << text(second.error());
     ASSERT_TRUE(first->first());
@@ -436,8 +440,8 @@ TEST_F(DataSessionTables, TempCursorsArePrivateAndGoWhenClosed)
     EXPECT_EQ(temp.value()->count(), 1);
 
     Cursor *goods = openGoods(*m_session);
-    addGoods(*goods, u"A1"_s, u"první"_s);
-    addGoods(*goods, u"B2"_s, u"druhý"_s);
+    testsupport::addGoods(*goods, u"A1"_s, u"první"_s);
+    testsupport::addGoods(*goods, u"B2"_s, u"druhý"_s);
     auto result = m_session->createTempFromQuery(
         u"RESULT"_s, u"SELECT kod, nazev FROM ZBOZI WHERE kod > ? ORDER BY kod"_s, {u"A1"_s});
     ASSERT_TRUE(result) << text(result.error());
@@ -457,7 +461,7 @@ TEST_F(DataSessionTables, CommittedListsTheChangedTablesOnlyAfterCommit)
     QSignalSpy spy(m_session.get(), &DataSession::committed);
     {
         Transaction tx(*m_session);
-        addGoods(*goods, u"A"_s, u"a"_s);
+        testsupport::addGoods(*goods, u"A"_s, u"a"_s);
         ASSERT_TRUE(
             m_session->cursor(u"FREEPOKUS"_s)->insert(m_session->cursor(u"FREEPOKUS"_s)->blank()));
         ASSERT_TRUE(
@@ -469,10 +473,10 @@ TEST_F(DataSessionTables, CommittedListsTheChangedTablesOnlyAfterCommit)
     EXPECT_EQ(spy.at(0).at(0).toStringList(), (QStringList{u"FREEPOKUS"_s, u"ZBOZI"_s}));
     {
         Transaction tx(*m_session);
-        addGoods(*goods, u"B"_s, u"b"_s);
+        testsupport::addGoods(*goods, u"B"_s, u"b"_s);
     }
     EXPECT_EQ(spy.count(), 1);
-    addGoods(*goods, u"C"_s, u"c"_s);
+    testsupport::addGoods(*goods, u"C"_s, u"c"_s);
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toStringList(), QStringList{u"ZBOZI"_s});
 }

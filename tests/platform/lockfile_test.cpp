@@ -1,5 +1,6 @@
 // Locks that die with their holder: presence, record, header and table locks, in one process
 // between sessions and across real processes (a holder killed with SIGKILL included).
+#include "common/tableholder.h"
 #include "support/enginefixture.h"
 
 #include <platform/cursor.h>
@@ -7,15 +8,12 @@
 #include <platform/lockfile.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -91,8 +89,8 @@ protected:
         EngineFixture::SetUp();
         m_goods = openGoods(*m_session);
         ASSERT_TRUE(m_goods);
-        addGoods(*m_goods, u"A"_s, u"a"_s);
-        addGoods(*m_goods, u"B"_s, u"b"_s);
+        testsupport::addGoods(*m_goods, u"A"_s, u"a"_s);
+        testsupport::addGoods(*m_goods, u"B"_s, u"b"_s);
         m_other = openSession();
         m_theirs = openGoods(*m_other);
         ASSERT_TRUE(m_theirs);
@@ -145,31 +143,10 @@ TEST_F(SessionLocks, LocksOfATableThatIsNotOpenAreRefused)
     EXPECT_EQ(refused.error().code, ErrorCode::NotFound);
 }
 
-// The holder process: the test binary run again with TAVRO_LOCK_HOLDER naming the folder.
-// It opens ZBOZI in TAVRO_LOCK_MODE, locks record TAVRO_LOCK_RECORD when given, says
-// "HOLDER ready" and obeys "close" lines on its input until the input ends.
+// The other process of the tests across processes (TableHolder::start runs it).
 TEST(LockHolder, HoldsUntilTold)
 {
-    const QString folder = qEnvironmentVariable("TAVRO_LOCK_HOLDER");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the helper of the cross-process tests";
-    SchemaRegistry::add(&enginetest::goodsTable());
-    auto session = DataSession::open(folder);
-    ASSERT_TRUE(session);
-    const bool exclusive = qEnvironmentVariable("TAVRO_LOCK_MODE") == u"exclusive"_s;
-    ASSERT_TRUE(session.value()->use(
-        u"ZBOZI"_s, u"ZBOZI"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
-    if (const int record = qEnvironmentVariableIntValue("TAVRO_LOCK_RECORD"); record > 0) {
-        ASSERT_TRUE(session.value()->lockRecord(u"ZBOZI"_s, record, LockWait::NoWait));
-    }
-    std::cout << "HOLDER ready" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (line == "close") {
-            session.value()->close(u"ZBOZI"_s);
-            std::cout << "HOLDER closed" << std::endl;
-        }
-    }
+    testsupport::TableHolder::hold();
 }
 
 // How the holder holds, what we try beside it, and how the holder goes.
@@ -187,37 +164,6 @@ class ProcessLocks : public enginetest::EngineFixture,
                      public ::testing::WithParamInterface<ProcessCase>
 {
 protected:
-    void TearDown() override
-    {
-        if (m_holder.state() != QProcess::NotRunning) {
-            m_holder.kill();
-            m_holder.waitForFinished(5000);
-        }
-    }
-    bool startHolder(const ProcessCase &c)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"TAVRO_LOCK_HOLDER"_s, m_folder);
-        env.insert(u"TAVRO_LOCK_MODE"_s, QString::fromLatin1(c.holderMode));
-        env.insert(u"TAVRO_LOCK_RECORD"_s, QString::number(c.holderRecord));
-        m_holder.setProcessEnvironment(env);
-        m_holder.setProcessChannelMode(QProcess::MergedChannels);
-        m_holder.start(QCoreApplication::applicationFilePath(),
-                       {u"--gtest_filter=LockHolder.HoldsUntilTold"_s});
-        return waitFor("HOLDER ready");
-    }
-    // Reads the holder's output until `line` appears, for at most ten seconds.
-    bool waitFor(const QByteArray &line)
-    {
-        QDeadlineTimer deadline(10'000);
-        while (!m_output.contains(line) && !deadline.hasExpired()) {
-            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
-                && m_holder.state() == QProcess::NotRunning)
-                break;
-            m_output += m_holder.readAll();
-        }
-        return m_output.contains(line);
-    }
     Result<void> attempt(DataSession &session, const ProcessCase &c)
     {
         switch (c.attempt) {
@@ -243,33 +189,33 @@ protected:
         }
         return {};
     }
-    QProcess m_holder;
-    QByteArray m_output;
+    testsupport::TableHolder m_holder;
 };
 
 TEST_P(ProcessLocks, RefusedWhileTheHolderLivesGrantedOnceItGoes)
 {
     const ProcessCase &c = GetParam();
     Cursor *goods = openGoods(*m_session);
-    addGoods(*goods, u"A"_s, u"a"_s);
+    testsupport::addGoods(*goods, u"A"_s, u"a"_s);
     m_session->close(u"ZBOZI"_s);
-    ASSERT_TRUE(startHolder(c)) << m_output.toStdString();
+    ASSERT_TRUE(m_holder.start(u"LockHolder.HoldsUntilTold"_s,
+                               m_folder,
+                               QByteArray(c.holderMode) == "exclusive",
+                               c.holderRecord))
+        << m_holder.output().toStdString();
 
     auto refused = attempt(*m_session, c);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, ErrorCode::Locked);
 
     if (c.end == ProcessCase::Kill) {
-        m_holder.kill(); // SIGKILL: the kernel alone releases the locks
-        ASSERT_TRUE(m_holder.waitForFinished(10'000));
+        ASSERT_TRUE(m_holder.kill()); // the kernel alone releases the locks
     } else {
-        m_holder.write("close\n");
-        ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
+        ASSERT_TRUE(m_holder.close()) << m_holder.output().toStdString();
     }
     auto granted = attempt(*m_session, c);
     EXPECT_TRUE(granted) << granted.error().text.toStdString();
-    m_holder.closeWriteChannel();
-    m_holder.waitForFinished(10'000);
+    m_holder.finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,

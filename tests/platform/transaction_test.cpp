@@ -26,7 +26,7 @@ protected:
     Result<void> innerUnit(const QString &kod, bool succeed)
     {
         Transaction tx(*m_session);
-        addGoods(*m_goods, kod, kod);
+        testsupport::addGoods(*m_goods, kod, kod);
         if (!succeed)
             return makeError(ErrorCode::Invalid, u"refused"_s);
         return tx.commit();
@@ -60,7 +60,7 @@ TEST_F(TransactionTest, NestedUnitJoinsTheOuterOne)
 TEST_F(TransactionTest, InnerFailureRollsBackTheOuterOne)
 {
     Transaction outer(*m_session);
-    addGoods(*m_goods, u"A"_s, u"a"_s);
+    testsupport::addGoods(*m_goods, u"A"_s, u"a"_s);
     ASSERT_TRUE(innerUnit(u"B"_s, true));
     EXPECT_FALSE(innerUnit(u"C"_s, false));
     // A later inner unit cannot bring the doomed unit back.
@@ -71,7 +71,7 @@ TEST_F(TransactionTest, InnerFailureRollsBackTheOuterOne)
     EXPECT_EQ(stored(), 0);
     // The session is usable afterwards.
     Transaction next(*m_session);
-    addGoods(*m_goods, u"E"_s, u"e"_s);
+    testsupport::addGoods(*m_goods, u"E"_s, u"e"_s);
     ASSERT_TRUE(next.commit());
     EXPECT_EQ(stored(), 1);
 }
@@ -80,14 +80,14 @@ TEST_F(TransactionTest, RollbackAllEndsEveryUnitAndLeavesTheGuardsInert)
 {
     auto outer = std::make_unique<Transaction>(*m_session);
     auto inner = std::make_unique<Transaction>(*m_session);
-    addGoods(*m_goods, u"A"_s, u"a"_s);
+    testsupport::addGoods(*m_goods, u"A"_s, u"a"_s);
     m_session->rollbackAll();
     EXPECT_FALSE(m_session->inTransaction());
     EXPECT_EQ(stored(), 0);
     EXPECT_FALSE(inner->commit());
     // A new unit works while the old guards still live; their end must not touch it.
     Transaction fresh(*m_session);
-    addGoods(*m_goods, u"B"_s, u"b"_s);
+    testsupport::addGoods(*m_goods, u"B"_s, u"b"_s);
     inner.reset();
     outer.reset();
     EXPECT_TRUE(m_session->inTransaction());

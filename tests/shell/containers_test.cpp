@@ -24,7 +24,7 @@ class StampPanelTest : public formtest::FormFixture
 TEST_F(StampPanelTest, ShowsUsersByNumberAndClearsForZero)
 {
     auto session = otherSession();
-    auto items = session->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+    auto items = session->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
     ASSERT_TRUE(items);
     Cursor *cursor = *items;
     for (int user : {3, 99, 0}) {
@@ -36,7 +36,7 @@ TEST_F(StampPanelTest, ShowsUsersByNumberAndClearsForZero)
         ASSERT_TRUE(cursor->insert(row));
     }
     shell::Aktualizace panel;
-    panel.alias = u"ZKPOL"_s;
+    panel.alias = u"ZBOZI"_s;
     panel.box(u"uzivzal"_s)->setText(u"beze změny"_s); // the table has no uzivzal
 
     QStringList shown;
@@ -49,7 +49,7 @@ TEST_F(StampPanelTest, ShowsUsersByNumberAndClearsForZero)
                            u"99 ????? | 02.01.2024 03:04:05"_s,
                            u" | "_s}));
     EXPECT_EQ(panel.box(u"uzivzal"_s)->text(), u"beze změny"_s);
-    EXPECT_EQ(session->currentAlias(), u"ZKPOL"_s);
+    EXPECT_EQ(session->currentAlias(), u"ZBOZI"_s);
     EXPECT_FALSE(panel.box(u"datakt"_s)->focusPolicy() & Qt::TabFocus);
 }
 

@@ -128,7 +128,7 @@ TEST_F(ManagerTest, SecondOpeningShowsTheFirstWindowAndReleaseClosesItsTables)
     EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), cenik->subWindow());
 
     DataSession *session = &cenik->session();
-    EXPECT_TRUE(session->isOpen(u"ZKPOL"_s));
+    EXPECT_TRUE(session->isOpen(u"ZBOZI"_s));
     QPointer<vx::FrmParent> watch(cenik);
     EXPECT_TRUE(cenik->releaseForm());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -318,7 +318,7 @@ TEST_F(ModalTest, WorksInTheCallersSessionAndGivesTheToolbarBack)
 {
     vx::FrmParent *cenik = open("FMCENIK");
     ASSERT_NE(cenik, nullptr);
-    Cursor *items = cenik->session().cursor(u"ZKPOL"_s);
+    Cursor *items = cenik->session().cursor(u"ZBOZI"_s);
     ASSERT_TRUE(items->first());
     const std::int64_t firstRow = items->recno();
 
@@ -329,7 +329,7 @@ TEST_F(ModalTest, WorksInTheCallersSessionAndGivesTheToolbarBack)
     outer.whileOpen = [&](TestDialog &dialog) {
         toolbarWhileOpen = m_manager->toolbarEnabled();
         // The dialog moves the caller's own cursor.
-        dialog.session().cursor(u"ZKPOL"_s)->next();
+        dialog.session().cursor(u"ZBOZI"_s)->next();
         TestDialog inner(dialog.session(), m_manager);
         inner.whileOpen = [&](TestDialog &) { innerToolbar = m_manager->toolbarEnabled(); };
         inner.run();

@@ -177,7 +177,7 @@ protected:
     void changeMeanwhile()
     {
         m_other = otherSession();
-        auto cursor = m_other->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+        auto cursor = m_other->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
         ASSERT_TRUE(cursor);
         ASSERT_TRUE((*cursor)->goTo(m_id));
         (*cursor)->edit();
@@ -288,7 +288,7 @@ TEST_F(EditorTest, DuplicateKeyMergesIntoTheRowHoldingTheKeyOnly)
     {
         // The holder of the key carries another user's stamps.
         auto other = otherSession();
-        auto cursor = other->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+        auto cursor = other->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
         ASSERT_TRUE(cursor && (*cursor)->goTo(m_id));
         (*cursor)->edit();
         (*cursor)->buffer().setInteger(u"uzivakt"_s, 3);
@@ -336,7 +336,7 @@ TEST_F(ConflictTest, RowDeletedMeanwhileKeepsTheEditsWithoutReusingItsId)
     type(editor->txtNazev, u"chléb tmavý"_s);
     {
         auto other = otherSession();
-        auto cursor = other->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+        auto cursor = other->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
         ASSERT_TRUE(cursor && (*cursor)->goTo(m_id));
         ASSERT_TRUE((*cursor)->removeCurrent());
     }

@@ -115,7 +115,7 @@ TEST_F(ListGridSorting, TwoHeadersOfOneTagInvertEachOther)
 TEST_F(ListGridSorting, ATempCursorSortsByTheFieldsItsColumnNames)
 {
     auto temp = m_session->createTempFromQuery(
-        u"XPOH"_s, u"SELECT kod, nazev FROM ZKGRID ORDER BY id"_s, {}, {});
+        u"XPOH"_s, u"SELECT kod, nazev FROM ZBOZI ORDER BY id"_s, {}, {});
     ASSERT_TRUE(temp.ok()) << temp.error().text.toStdString();
     std::vector<ListGrid::Column> columns(2);
     columns[0] = {u"kod"_s, u"Kód"_s, 60, u"KOD"_s, {u"kod"_s}};
@@ -176,7 +176,7 @@ TEST_P(ListGridRefusedOrder, GoesToTheErrorHandlerAndKeepsTheOrder)
 INSTANTIATE_TEST_SUITE_P(Cases,
                          ListGridRefusedOrder,
                          ::testing::Values(RefusedSort{"undeclared_tag", "DATUM", "KOD"},
-                                           RefusedSort{"sql_text", "kod; DROP TABLE ZKGRID", "KOD"},
+                                           RefusedSort{"sql_text", "kod; DROP TABLE ZBOZI", "KOD"},
                                            RefusedSort{
                                                "declared_but_not_in_table", "CENA", "CENA"}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -222,7 +222,7 @@ TEST_F(GridFixture, AVanishedRecordGivesTheFirstRowOfTheNewOrder)
     // Another station deletes it behind the grid's back.
     auto other = platform::DataSession::open(m_dir.path());
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE((*other)->exec(u"DELETE FROM ZKGRID WHERE id = ?"_s, {qlonglong(gone)}).ok());
+    ASSERT_TRUE((*other)->exec(u"DELETE FROM ZBOZI WHERE id = ?"_s, {qlonglong(gone)}).ok());
     clickHeader(1);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(shownCodes().first(), u"000020"_s);
@@ -477,7 +477,7 @@ TEST_F(GridFixture, TheChooserListsDisplayOrderWithoutMarksAndKeepsOneColumn)
         }
         return true;
     };
-    m_session->select(u"ZKGRID"_s);
+    m_session->select(u"ZBOZI"_s);
     // A right click on any header.
     QHeaderView *header = grid->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
@@ -492,7 +492,7 @@ TEST_F(GridFixture, TheChooserListsDisplayOrderWithoutMarksAndKeepsOneColumn)
     // Nothing ticked: the column shown first stays.
     for (int column = 0; column < 9; ++column)
         EXPECT_EQ(grid->columnVisible(column), column == 8) << column;
-    EXPECT_EQ(m_session->currentAlias().toUpper(), u"ZKGRID"_s);
+    EXPECT_EQ(m_session->currentAlias().toUpper(), u"ZBOZI"_s);
     EXPECT_EQ(grid->columnOrder(8), 1); // positions do not change
     // Sorting right after works as usual.
     grid->reorder(u"KOD"_s, 0);
@@ -629,7 +629,7 @@ TEST_F(GridFixture, AfterTheFormsTablesCloseTheGridReadsNothingMore)
     ListGrid *grid = openGrid();
     ListGridModel &model = *grid->listModel();
     const int fetched = model.fetchedRows();
-    m_session->close(u"ZKGRID"_s); // what a form's release does before its widgets go
+    m_session->close(u"ZBOZI"_s); // what a form's release does before its widgets go
     m_cursor = nullptr;
     EXPECT_EQ(grid->source(), nullptr);
     grid->scrollToBottom();
@@ -689,7 +689,7 @@ TEST_F(ListGridScreenshot, OfAListOverAFixtureTable)
         row.setText(u"nazev"_s, QString::fromUtf8(name));
         row.setInteger(u"druh"_s, kind % 3);
         row.setRaw(u"cena"_s, qlonglong(125'000 + kind * 33'300));
-        row.setRaw(u"mnoz"_s, qlonglong(kind * 2'500));
+        row.setRaw(u"mnozstvi"_s, qlonglong(kind * 2'500));
         row.setRaw(u"datum"_s, u"2026-12-%1"_s.arg(10 + kind));
         row.setLogical(u"aktivni"_s, kind % 2 == 0);
         ASSERT_TRUE(m_cursor->insert(row).ok());

@@ -22,36 +22,6 @@ using vx::ExportCell;
 
 namespace {
 
-struct HeadCase
-{
-    const char *name;
-    const char *caption;
-    const char *expected;
-};
-
-class UpravHead : public ::testing::TestWithParam<HeadCase>
-{};
-
-TEST_P(UpravHead, KeepsLettersDigitsAndBlanksAsUnderscores)
-{
-    EXPECT_EQ(ListGrid::uprav_head(QString::fromUtf8(GetParam().caption)),
-              QString::fromUtf8(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases,
-    UpravHead,
-    ::testing::Values(HeadCase{"czech_letters_stay", "Kód položky", "Kód_položky"},
-                      HeadCase{"punctuation_dropped", "Cena/JM", "CenaJM"},
-                      HeadCase{"leading_number", "1. čtvrtletí", "_1_čtvrtletí"},
-                      // Read as a number "0." is zero, yet no name may begin with a digit.
-                      HeadCase{"leading_zero", "0. týden", "_0_týden"},
-                      HeadCase{"trimmed_first", "  Název  ", "Název"},
-                      HeadCase{"letters_outside_the_code_page", "Łódź", "ódź"},
-                      HeadCase{"markup", "<b>&amp;</b>", "bampb"},
-                      HeadCase{"empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 TEST(ListGridHtmlPage, WritesTheLinesWithEscapedTexts)
 {
     vx::ExportTable table;
@@ -92,7 +62,7 @@ TEST(ListGridHtmlPage, WritesTheLinesWithEscapedTexts)
           "<td>NE</td> <td>\?\?\?</td> \r\n"
           "</tr>\r\n \r\n"
           "</table>\r\n</body>\r\n</html>\r\n"_s;
-    const QByteArray page = ListGrid::htmlPage(table);
+    const QByteArray page = vx::GridExport::html(table, ListGrid::exportOptions());
     EXPECT_TRUE(page.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QString::fromUtf8(page.mid(3)), expected);
 }

@@ -49,22 +49,22 @@ TEST_P(MenuRights, ForbiddenRightDisablesExactlyItsEntries)
         return names;
     }();
     for (const QString &name : {u"konec"_s,
-                               u"FMTISKY"_s,
-                               u"FMUCTO"_s,
-                               u"FMCENIK"_s,
-                               u"FMAFM"_s,
-                               u"FMSTR"_s,
-                               u"FMZAK"_s,
-                               u"FMASK"_s,
-                               u"FMUSKUP"_s,
-                               u"FMINFO"_s,
-                               u"FMNAST"_s,
-                               u"FMCRADY"_s,
-                               u"FMMENY"_s,
-                               u"zmenheslo"_s,
-                               u"FMADMIN"_s,
-                               u"FMNAST_IMP"_s,
-                               u"prostrw"_s}) {
+                                u"FMTISKY"_s,
+                                u"FMUCTO"_s,
+                                u"FMCENIK"_s,
+                                u"FMAFM"_s,
+                                u"FMSTR"_s,
+                                u"FMZAK"_s,
+                                u"FMASK"_s,
+                                u"FMUSKUP"_s,
+                                u"FMINFO"_s,
+                                u"FMNAST"_s,
+                                u"FMCRADY"_s,
+                                u"FMMENY"_s,
+                                u"zmenheslo"_s,
+                                u"FMADMIN"_s,
+                                u"FMNAST_IMP"_s,
+                                u"prostrw"_s}) {
         QAction *action = entry(bar, name);
         ASSERT_NE(action, nullptr) << name.toStdString();
         EXPECT_EQ(action->isEnabled(), expected.count(name) == 0) << name.toStdString();

@@ -22,8 +22,8 @@ protected:
     {
         VxFixture::SetUp();
         m_session = &newSession();
-        ASSERT_TRUE(m_session->createTable(*platform::findTable(u"CENIK"_s)).ok());
-        ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+        ASSERT_TRUE(m_session->createTable(*platform::findTable(u"ZBOZI"_s)).ok());
+        ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
         m_receiver.setObjectName(u"cmdUlozit"_s);
     }
 
@@ -33,7 +33,7 @@ protected:
     {
         return vx::Application::deliver(&m_receiver, [&] {
             m_open.emplace(*m_session);
-            platform::Cursor *cenik = m_session->cursor(u"CENIK"_s);
+            platform::Cursor *cenik = m_session->cursor(u"ZBOZI"_s);
             platform::Record row = cenik->blank();
             row.setText(u"kod"_s, u"A1"_s);
             EXPECT_TRUE(cenik->insert(row).ok());
@@ -42,7 +42,7 @@ protected:
         });
     }
 
-    std::int64_t rows() { return m_session->cursor(u"CENIK"_s)->count(); }
+    std::int64_t rows() { return m_session->cursor(u"ZBOZI"_s)->count(); }
 
     platform::DataSession *m_session = nullptr;
     std::optional<platform::Transaction> m_open;

@@ -110,8 +110,8 @@ TEST_F(ButtonsTest, DeleteButtonLeavesNoLockBehindAndTellsAnEmptyTable)
     // Another workstation can lock the record at once: no lock was left behind.
     auto other = DataSession::open(m_dir.path());
     ASSERT_TRUE(other);
-    ASSERT_TRUE((*other)->use(u"ZKZBOZI"_s, u"ZKZBOZI"_s, OpenMode::Shared));
-    EXPECT_TRUE((*other)->lockRecord(u"ZKZBOZI"_s, m_goods->recno(), LockWait::NoWait));
+    ASSERT_TRUE((*other)->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared));
+    EXPECT_TRUE((*other)->lockRecord(u"ZBOZI"_s, m_goods->recno(), LockWait::NoWait));
     (*other)->unlockAll();
 
     for (int i = 0; i < 3; ++i) {

@@ -42,9 +42,9 @@ TEST_F(VxFixture, EndOfTheProgramRollsBackAndClosesTheTablesOfEverySession)
 {
     platform::DataSession &first = newSession();
     platform::DataSession &second = newSession();
-    ASSERT_TRUE(first.createTable(*platform::findTable(u"NAST"_s)).ok());
-    ASSERT_TRUE(first.use(u"NAST"_s, u"NAST"_s, platform::OpenMode::Shared).ok());
-    ASSERT_TRUE(second.use(u"NAST"_s, u"NAST"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(first.createTable(*platform::findTable(u"SKLADY"_s)).ok());
+    ASSERT_TRUE(first.use(u"SKLADY"_s, u"SKLADY"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(second.use(u"SKLADY"_s, u"SKLADY"_s, platform::OpenMode::Shared).ok());
     std::optional<platform::Transaction> open;
     open.emplace(second);
     ASSERT_TRUE(second.inTransaction());
@@ -60,10 +60,10 @@ TEST_F(VxFixture, DetailListsTheSessionsOfRegisteredScreensOnlyForAShownError)
     int second = 0;
     platform::DataSession &one = newSession(&first);
     newSession(&second);
-    for (const char *table : {"NAST", "CENIK"})
+    for (const char *table : {"SKLADY", "ZBOZI"})
         ASSERT_TRUE(one.createTable(*platform::findTable(QString::fromLatin1(table))).ok());
-    ASSERT_TRUE(one.use(u"NAST"_s, u"NAST"_s, platform::OpenMode::Shared).ok());
-    ASSERT_TRUE(one.use(u"CENIK"_s, u"CENIK"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(one.use(u"SKLADY"_s, u"SKLADY"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(one.use(u"ZBOZI"_s, u"ZBOZI"_s, platform::OpenMode::Shared).ok());
     m_vx->xx_chyba_detail = true;
     m_vx->setScreenLister([first, second] {
         return std::vector<vx::VxProc::ScreenEntry>{{first, u"FMCENIK"_s, true},
@@ -74,10 +74,11 @@ TEST_F(VxFixture, DetailListsTheSessionsOfRegisteredScreensOnlyForAShownError)
     m_vx->chyba(3, u"událost"_s, u"p"_s);
     m_messages.answer(platform::ScriptedMessages::Continue);
     m_vx->chyba(4, u"chyba"_s, u"p"_s, true);
-    EXPECT_EQ(logBytes(),
-              QByteArray("\r\n26.12.2026-08:05:03 Chyba:    3 - událost PROGRAM: p"
-                         "\r\n26.12.2026-08:05:03 Chyba:    4 - chyba PROGRAM: p"
-                         "\r\nDatasession = 1: CENIK, NAST, Formuláře: FMCENIK - aktivní, FMNAST, "
-                         "\r\nDatasession = 2: Formuláře: FMAFM, "
-                         "\r\n26.12.2026-08:05:03 POKRAČOVÁNÍ V PROGRAMU"));
+    EXPECT_EQ(
+        logBytes(),
+        QByteArray("\r\n26.12.2026-08:05:03 Chyba:    3 - událost PROGRAM: p"
+                   "\r\n26.12.2026-08:05:03 Chyba:    4 - chyba PROGRAM: p"
+                   "\r\nDatasession = 1: SKLADY, ZBOZI, Formuláře: FMCENIK - aktivní, FMNAST, "
+                   "\r\nDatasession = 2: Formuláře: FMAFM, "
+                   "\r\n26.12.2026-08:05:03 POKRAČOVÁNÍ V PROGRAMU"));
 }

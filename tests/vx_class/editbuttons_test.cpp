@@ -70,7 +70,7 @@ TEST_F(EditButtons, EditWritesTheVariablesBackOnlyWhenConfirmed)
     {
         auto other = DataSession::open(m_dir.path());
         ASSERT_TRUE(other);
-        auto cursor = (*other)->use(u"ZKZBOZI"_s, u"ZKZBOZI"_s, OpenMode::Shared);
+        auto cursor = (*other)->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
         ASSERT_TRUE(cursor);
         ASSERT_TRUE((*cursor)->goTo(m_ids[1]));
         (*cursor)->edit();
@@ -95,8 +95,8 @@ TEST_F(EditButtons, EditWritesTheVariablesBackOnlyWhenConfirmed)
     // No lock stays behind.
     auto other = DataSession::open(m_dir.path());
     ASSERT_TRUE(other);
-    ASSERT_TRUE((*other)->use(u"ZKZBOZI"_s, u"ZKZBOZI"_s, OpenMode::Shared));
-    EXPECT_TRUE((*other)->lockRecord(u"ZKZBOZI"_s, m_ids[1], LockWait::NoWait));
+    ASSERT_TRUE((*other)->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared));
+    EXPECT_TRUE((*other)->lockRecord(u"ZBOZI"_s, m_ids[1], LockWait::NoWait));
     (*other)->unlockAll();
 }
 

@@ -3,6 +3,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <vx_class/errorlog.h>
+#include <vx_class/frameworktables.h>
 #include <vx_class/globals.h>
 #include <vx_class/programend.h>
 
@@ -170,24 +171,13 @@ class LogTable : public VxFixture, public ::testing::WithParamInterface<TableCas
 TEST_P(LogTable, GetsOneRowPerEntryAndLeavesTheCurrentAliasAlone)
 {
     platform::DataSession &session = newSession();
-    const platform::TableDef chyby{u"chyby"_s,
-                                   {{u"verze"_s, 'C', 20, 0},
-                                    {u"datum"_s, 'T', 0, 0},
-                                    {u"cislo"_s, 'N', 6, 0},
-                                    {u"text"_s, 'M', 0, 0},
-                                    {u"program"_s, 'C', 60, 0},
-                                    {u"uzivatel"_s, 'N', 5, 0}},
-                                   {},
-                                   false,
-                                   true,
-                                   QString()};
-    ASSERT_TRUE(session.createTable(chyby).ok());
+    ASSERT_TRUE(session.createTable(vx::FrameworkTables::chyby()).ok());
     if (GetParam().inWorkFolder) {
         ASSERT_TRUE(QFile::rename(QDir(dataFolder()).filePath(u"chyby.sqlite"_s),
                                   QDir(workFolder()).filePath(u"chyby.sqlite"_s)));
     }
-    ASSERT_TRUE(session.createTable(*platform::findTable(u"CENIK"_s)).ok());
-    ASSERT_TRUE(session.use(u"CENIK"_s, u"CENIK"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(session.createTable(*platform::findTable(u"ZBOZI"_s)).ok());
+    ASSERT_TRUE(session.use(u"ZBOZI"_s, u"ZBOZI"_s, platform::OpenMode::Shared).ok());
     vx::globals().uz_cislo = 7;
     vx::globals().vx_verze = u"9.0"_s;
 
@@ -195,7 +185,7 @@ TEST_P(LogTable, GetsOneRowPerEntryAndLeavesTheCurrentAliasAlone)
     m_vx->chyba(12, u"Chyba"_s, u"FMCENIK"_s);
 
     EXPECT_FALSE(session.isOpen(u"chyby"_s));
-    EXPECT_EQ(session.currentAlias(), u"CENIK"_s);
+    EXPECT_EQ(session.currentAlias(), u"ZBOZI"_s);
     const QString folder = GetParam().inWorkFolder ? workFolder() : dataFolder();
     auto opened
         = session.use(u"log"_s, QDir(folder).filePath(u"chyby"_s), platform::OpenMode::Shared);

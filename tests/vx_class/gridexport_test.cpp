@@ -63,6 +63,7 @@ QByteArray readAll(const QString &path)
 struct HeadCase
 {
     const char *name;
+    GridExport::Naming naming;
     const char *caption;
     const char *expected;
 };
@@ -72,26 +73,49 @@ class UpravHead : public ::testing::TestWithParam<HeadCase>
 
 TEST_P(UpravHead, MakesFieldNamesFromCaptions)
 {
-    EXPECT_EQ(GridExport::upravHead(QString::fromUtf8(GetParam().caption)).toStdString(),
-              GetParam().expected);
+    EXPECT_EQ(GridExport::uprav_head(QString::fromUtf8(GetParam().caption), GetParam().naming),
+              QString::fromUtf8(GetParam().expected));
 }
+
+constexpr auto Framework = GridExport::Naming::Framework;
+constexpr auto ListGrid = GridExport::Naming::ListGrid;
+constexpr auto HeaderMenu = GridExport::Naming::HeaderMenu;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     UpravHead,
-    ::testing::Values(HeadCase{"accents_and_blank", "Kód položky", "kod_polozky"},
-                      HeadCase{"slash", "Cena/JM", "cena_jm"},
-                      HeadCase{"leading_number", "1. čtvrtletí", "_1__ctvrtleti"},
-                      HeadCase{"leading_zero", "0 zbytek", "0_zbytek"},
-                      HeadCase{"trimmed", "  Ďábel Ňůž  ", "dabel_nuz"},
-                      HeadCase{"empty", "   ", ""}),
+    ::testing::Values(HeadCase{"accents_and_blank", Framework, "Kód položky", "kod_polozky"},
+                      HeadCase{"slash", Framework, "Cena/JM", "cena_jm"},
+                      HeadCase{"leading_number", Framework, "1. čtvrtletí", "_1__ctvrtleti"},
+                      HeadCase{"leading_zero", Framework, "0 zbytek", "0_zbytek"},
+                      HeadCase{"trimmed", Framework, "  Ďábel Ňůž  ", "dabel_nuz"},
+                      HeadCase{"empty", Framework, "   ", ""},
+                      HeadCase{"list_czech_letters_stay", ListGrid, "Kód položky", "Kód_položky"},
+                      HeadCase{"list_punctuation_dropped", ListGrid, "Cena/JM", "CenaJM"},
+                      HeadCase{"list_leading_number", ListGrid, "1. čtvrtletí", "_1_čtvrtletí"},
+                      // Read as a number "0." is zero, yet no name may begin with a digit.
+                      HeadCase{"list_leading_zero", ListGrid, "0. týden", "_0_týden"},
+                      HeadCase{"list_trimmed_first", ListGrid, "  Název  ", "Název"},
+                      HeadCase{"list_letters_outside_the_code_page", ListGrid, "Łódź", "ódź"},
+                      HeadCase{"list_markup", ListGrid, "<b>&amp;</b>", "bampb"},
+                      HeadCase{"list_empty", ListGrid, "", ""},
+                      // Only the listed letters lose their accents: "ó" stays.
+                      HeadCase{
+                          "menu_blanks_and_accents", HeaderMenu, "Název položky", "Nazev_polozky"},
+                      HeadCase{"menu_points_dropped", HeaderMenu, "Č. účtu", "C_uctu"},
+                      HeadCase{"menu_slash", HeaderMenu, "Cena/MJ", "Cena_MJ"},
+                      HeadCase{"menu_other_letters_stay", HeaderMenu, "Kód", "Kód"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GridExportNames, AreUniqueAndNeverStartWithADigit)
 {
-    const QStringList names
-        = GridExport::fieldNames({u"Cena"_s, u"cena"_s, u""_s, u"0 ks"_s, u"Cena"_s});
+    const QStringList names = GridExport::fieldNames(
+        {u"Cena"_s, u"cena"_s, u""_s, u"0 ks"_s, u"Cena"_s}, GridExport::Naming::Framework);
     EXPECT_EQ(names, (QStringList{u"cena"_s, u"cena_2"_s, u"x"_s, u"_0_ks"_s, u"cena_3"_s}));
+    // Field names ignore letter case, so names that keep it are told apart regardless.
+    EXPECT_EQ(GridExport::fieldNames({u"Cena"_s, u"cena"_s, u"1 ks"_s, u"."_s},
+                                     GridExport::Naming::HeaderMenu),
+              (QStringList{u"Cena"_s, u"cena_2"_s, u"_1_ks"_s, u"x"_s}));
 }
 
 TEST(GridExportFormat, IsChosenByTheEndOfTheName)
@@ -103,7 +127,7 @@ TEST(GridExportFormat, IsChosenByTheEndOfTheName)
     EXPECT_EQ(GridExport::formatFor(u"a.doc"_s), GridExport::Format::Unknown);
 }
 
-TEST(GridExportFiles, CsvQuotesSeparatorsAndKeepsTheDiacritics)
+TEST(GridExportFiles, CsvQuotesTextsAndKeepsTheDiacritics)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.csv"_s);
@@ -113,8 +137,9 @@ TEST(GridExportFiles, CsvQuotesSeparatorsAndKeepsTheDiacritics)
     const QString text = QString::fromUtf8(bytes.mid(3));
     const QStringList lines = text.split(u"\r\n"_s);
     EXPECT_EQ(lines.at(0), u"kod,nazev,mnozstvi,cena,datum,aktivni"_s);
-    EXPECT_EQ(lines.at(1), u"A<1>,\"Žluťoučký kůň, \"\"úpěl\"\"\",2.500,12.3456,29.02.2024,ANO"_s);
-    EXPECT_EQ(lines.at(2), u"B&2,\"řádek\ndva\tTab\",-0.001,-0.5000,,NE"_s);
+    EXPECT_EQ(lines.at(1),
+              u"\"A<1>\",\"Žluťoučký kůň, \"\"úpěl\"\"\",2.500,12.3456,29.02.2024,ANO"_s);
+    EXPECT_EQ(lines.at(2), u"\"B&2\",\"řádek\ndva\tTab\",-0.001,-0.5000,,NE"_s);
 }
 
 TEST(GridExportFiles, TxtIsTabSeparatedWithoutNames)
@@ -123,9 +148,9 @@ TEST(GridExportFiles, TxtIsTabSeparatedWithoutNames)
     const QString path = dir.filePath(u"out.TXT"_s);
     ASSERT_TRUE(GridExport::write(sampleTable(), path).ok());
     const QString text = QString::fromUtf8(readAll(path).mid(3));
-    EXPECT_TRUE(text.startsWith(u"A<1>\t\"Žluťoučký kůň, \"\"úpěl\"\"\"\t2.500\t"_s))
+    EXPECT_TRUE(text.startsWith(u"\"A<1>\"\t\"Žluťoučký kůň, \"\"úpěl\"\"\"\t2.500\t"_s))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(u"B&2\t\"řádek\ndva\tTab\"\t-0.001"_s));
+    EXPECT_TRUE(text.contains(u"\"B&2\"\t\"řádek\ndva\tTab\"\t-0.001"_s));
 }
 
 TEST(GridExportFiles, HtmlEscapesEveryText)
@@ -150,7 +175,7 @@ TEST(GridExportFiles, XmlReadsBackWithItsSchema)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.xml"_s);
-    ASSERT_TRUE(GridExport::write(sampleTable(), path, true).ok());
+    ASSERT_TRUE(GridExport::write(sampleTable(), path, {.xmlSchema = true}).ok());
     const QByteArray bytes = readAll(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
     QXmlStreamReader reader(bytes);

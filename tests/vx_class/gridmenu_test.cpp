@@ -271,13 +271,6 @@ TEST_F(GridMenu, HeaderExportNamesFieldsFromCaptionsAndRefusesOtherTypes)
     EXPECT_EQ(m_messages.last().text, u"Neznámý typ souboru."_s);
 }
 
-TEST(HeaderFieldName, ReplacesBlanksAccentsAndPoints)
-{
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Název položky"_s), u"Nazev_polozky"_s);
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Č. účtu"_s), u"C_uctu"_s);
-    EXPECT_EQ(vx::VxGrid::headerFieldName(u"Cena/MJ"_s), u"Cena_MJ"_s);
-}
-
 TEST_F(GridMenu, SubstituteTakesAnotherFieldUnderTheColumnsCaption)
 {
     m_grid->nahrada = {{3, u"nazev"_s}};
@@ -300,9 +293,9 @@ TEST_F(GridMenu, AddedColumnsTakeMasksFromTheStructureAndTheCursorsFields)
     vx::VxGrid::captionOf() = [](const QString &, const QString &field) {
         return field == u"mnozstvi"_s ? u" Množství "_s : field;
     };
-    grid.pridejSloupec(u"mnozstvi"_s, u"ZKZBOZI"_s);
-    grid.pridejSloupec(u"kod"_s, u"ZKZBOZI"_s);
-    grid.pridejSloupec(u"neni"_s, u"ZKZBOZI"_s);
+    grid.pridejSloupec(u"mnozstvi"_s, u"ZBOZI"_s);
+    grid.pridejSloupec(u"kod"_s, u"ZBOZI"_s);
+    grid.pridejSloupec(u"neni"_s, u"ZBOZI"_s);
     vx::VxGrid::captionOf() = {};
     grid.bindAdded(m_goods);
     ASSERT_NE(grid.gridModel(), nullptr);

@@ -63,41 +63,41 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VxFixture, VxusedAnswersForTheCurrentWorkAreaNotForItsArgument)
 {
     platform::DataSession &session = newSession();
-    ASSERT_TRUE(session.createTable(*platform::findTable(u"NAST"_s)).ok());
-    EXPECT_FALSE(vx::vxused(u"NAST"_s));
-    ASSERT_TRUE(vx::vxuse(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(session.createTable(*platform::findTable(u"SKLADY"_s)).ok());
+    EXPECT_FALSE(vx::vxused(u"SKLADY"_s));
+    ASSERT_TRUE(vx::vxuse(u"SKLADY"_s, u"SKLADY"_s));
     EXPECT_TRUE(vx::vxused(u"NEOTEVRENA"_s));
     session.select(QString());
-    EXPECT_FALSE(vx::vxused(u"NAST"_s));
+    EXPECT_FALSE(vx::vxused(u"SKLADY"_s));
 }
 
 TEST_F(VxFixture, VxzapEmptiesOnlyTheCurrentTableItNames)
 {
     platform::DataSession &session = newSession();
-    for (const char *table : {"NAST", "CENIK"})
+    for (const char *table : {"SKLADY", "ZBOZI"})
         ASSERT_TRUE(session.createTable(*platform::findTable(QString::fromLatin1(table))).ok());
-    ASSERT_TRUE(vx::vxuse(u"CENIK"_s, u"CENIK"_s, {}, true));
-    ASSERT_TRUE(session.cursor(u"CENIK"_s)->insert(session.cursor(u"CENIK"_s)->blank()).ok());
-    ASSERT_TRUE(vx::vxuse(u"NAST"_s, u"NAST"_s));
-    EXPECT_FALSE(vx::vxzap(u"cenik"_s));
-    EXPECT_EQ(m_messages.last().text, u"VX.ZAP: Soubor CENIK nemohu vymazat ! "_s);
-    EXPECT_EQ(session.cursor(u"CENIK"_s)->count(), 1);
-    ASSERT_TRUE(session.select(u"CENIK"_s));
-    EXPECT_TRUE(vx::vxzap(u" cenik "_s));
-    EXPECT_EQ(session.cursor(u"CENIK"_s)->count(), 0);
+    ASSERT_TRUE(vx::vxuse(u"ZBOZI"_s, u"ZBOZI"_s, {}, true));
+    ASSERT_TRUE(session.cursor(u"ZBOZI"_s)->insert(session.cursor(u"ZBOZI"_s)->blank()).ok());
+    ASSERT_TRUE(vx::vxuse(u"SKLADY"_s, u"SKLADY"_s));
+    EXPECT_FALSE(vx::vxzap(u"zbozi"_s));
+    EXPECT_EQ(m_messages.last().text, u"VX.ZAP: Soubor ZBOZI nemohu vymazat ! "_s);
+    EXPECT_EQ(session.cursor(u"ZBOZI"_s)->count(), 1);
+    ASSERT_TRUE(session.select(u"ZBOZI"_s));
+    EXPECT_TRUE(vx::vxzap(u" zbozi "_s));
+    EXPECT_EQ(session.cursor(u"ZBOZI"_s)->count(), 0);
 }
 
 TEST_F(VxFixture, VxrlockWithAnEmptyWorkAreaFailsWithItsNotice)
 {
     platform::DataSession &session = newSession();
-    ASSERT_TRUE(session.createTable(*platform::findTable(u"NAST"_s)).ok());
-    ASSERT_TRUE(vx::vxuse(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(session.createTable(*platform::findTable(u"SKLADY"_s)).ok());
+    ASSERT_TRUE(vx::vxuse(u"SKLADY"_s, u"SKLADY"_s));
     session.select(QString());
-    EXPECT_FALSE(vx::vxrlock(u"NAST"_s));
+    EXPECT_FALSE(vx::vxrlock(u"SKLADY"_s));
     EXPECT_EQ(m_messages.last().text,
-              u"Nemohl jsem uzamknout záznam v souboru NAST.\nPravděpodobně s ním pracuje jiný "
+              u"Nemohl jsem uzamknout záznam v souboru SKLADY.\nPravděpodobně s ním pracuje jiný "
               "uživatel. Zkuste za chvíli."_s);
-    EXPECT_TRUE(vx::vxflock(u"NAST"_s));
+    EXPECT_TRUE(vx::vxflock(u"SKLADY"_s));
 }
 
 TEST_F(VxFixture, SaveErrorWritesNumbersAndTextsAndSkipsTheRest)

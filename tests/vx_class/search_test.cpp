@@ -326,7 +326,7 @@ protected:
     void SetUp() override
     {
         SearchTest::SetUp();
-        auto other = m_session->use(u"ZBOZI2"_s, u"ZKZBOZI"_s, platform::OpenMode::Again);
+        auto other = m_session->use(u"ZBOZI2"_s, u"ZBOZI"_s, platform::OpenMode::Again);
         ASSERT_TRUE(other);
         m_other = *other;
         ASSERT_TRUE(m_other->setOrder(u"KOD"_s));

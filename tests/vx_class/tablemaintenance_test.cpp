@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         VxFixture::SetUp();
-        registerUsersTable();
         vx::globals().setDataFolder(dataFolder());
         m_session = &newSession();
     }

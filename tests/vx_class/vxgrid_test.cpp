@@ -106,7 +106,7 @@ TEST_F(GridTest, RowsFollowTheCursorBothWays)
 
 TEST_F(GridTest, ColumnSearchGoesToItsAliasAndSeek)
 {
-    auto other = m_session->use(u"ZBOZI2"_s, u"ZKZBOZI"_s, platform::OpenMode::Again);
+    auto other = m_session->use(u"ZBOZI2"_s, u"ZBOZI"_s, platform::OpenMode::Again);
     ASSERT_TRUE(other);
     ASSERT_TRUE((*other)->setOrder(u"KOD"_s));
     (*other)->first();
@@ -173,7 +173,7 @@ TEST_F(GridTest, ChooserListsDisplayPositionsAndKeepsOneColumnShown)
                     .arg((*chooser)->row().text(u"POPIS"_s))
                     .arg((*chooser)->row().integer(u"SLOUPEC"_s));
     EXPECT_EQ(rows, (QStringList{u"1 Množství 3"_s, u"0 Kód 1"_s, u"1 Název položky 2"_s}));
-    EXPECT_EQ(m_session->currentAlias(), u"ZKZBOZI"_s);
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
 
     // Everything unticked: the first listed column stays shown.
     for (bool on = (*chooser)->first(); on; on = (*chooser)->next()) {

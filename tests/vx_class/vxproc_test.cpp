@@ -1,3 +1,4 @@
+#include "common/tableholder.h"
 #include "support/vxfixture.h"
 
 #include <platform/cursor.h>
@@ -8,14 +9,11 @@
 #include <vx_class/runtimeerror.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QObject>
-#include <QProcess>
 
 #include <cerrno>
-#include <iostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +27,7 @@ protected:
     {
         VxFixture::SetUp();
         platform::DataSession &session = newSession(&m_number);
-        for (const char *table : {"NAST", "CENIK", "AFM"})
+        for (const char *table : {"SKLADY", "ZBOZI", "PARTNERI"})
             ASSERT_TRUE(session.createTable(*platform::findTable(QString::fromLatin1(table))).ok());
         m_session = &session;
     }
@@ -40,22 +38,22 @@ protected:
 
 TEST_F(Use, OpenedTableIsCurrentAndAnOpenAliasCountsAsOpenedWithoutSelectingIt)
 {
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"NAST"_s);
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"SKLADY"_s);
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
 TEST_F(Use, ExclusiveOfATableOpenSharedSucceedsAndLeavesItShared)
 {
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
-    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
-    EXPECT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s, false, true));
-    EXPECT_FALSE(m_session->isExclusive(u"NAST"_s));
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
+    ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
+    EXPECT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s, false, true));
+    EXPECT_FALSE(m_session->isExclusive(u"SKLADY"_s));
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
 }
 
 struct NotTextCase
@@ -85,15 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases,
     UseNotText,
     ::testing::Values(
-        NotTextCase{"numeric_alias", 5, u"CENIK"_s, u"Název alias není string."},
-        NotTextCase{"alias_left_out", QVariant(), u"CENIK"_s, u"Název alias není string."},
-        NotTextCase{"numeric_file", u"CENIK"_s, 5, u"Název souboruCENIKnení string."},
-        NotTextCase{"logical_file", u"CENIK"_s, false, u"Název souboruCENIKnení string."}),
+        NotTextCase{"numeric_alias", 5, u"ZBOZI"_s, u"Název alias není string."},
+        NotTextCase{"alias_left_out", QVariant(), u"ZBOZI"_s, u"Název alias není string."},
+        NotTextCase{"numeric_file", u"ZBOZI"_s, 5, u"Název souboruZBOZInení string."},
+        NotTextCase{"logical_file", u"ZBOZI"_s, false, u"Název souboruZBOZInení string."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Use, MissingFileIsLoggedAndToldAndLeavesAnEmptyWorkArea)
 {
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
     EXPECT_FALSE(m_vx->use(u"ciz"_s, u"data\\Neni"_s));
     EXPECT_EQ(
         m_messages.boxTexts(),
@@ -130,7 +128,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray("Toto není databáze.\n").repeated(100));
     junk.close();
-    ASSERT_TRUE(m_vx->use(u"NAST"_s, u"NAST"_s));
+    ASSERT_TRUE(m_vx->use(u"SKLADY"_s, u"SKLADY"_s));
     const auto listing = [this] {
         return QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                + QDir(workFolder())
@@ -147,7 +145,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     EXPECT_EQ(m_messages.boxTexts(), QStringList{told});
     EXPECT_EQ(m_messages.last().type, 16);
     EXPECT_TRUE(m_session->currentAlias().isEmpty());
-    EXPECT_EQ(m_session->aliases(), QStringList{u"NAST"_s});
+    EXPECT_EQ(m_session->aliases(), QStringList{u"SKLADY"_s});
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith(QByteArray("\r\n26.12.2026-08:05:03 Chyba:"))) << log.toStdString();
     EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
@@ -162,7 +160,7 @@ TEST_P(UseFailure, IsLoggedAndToldAndCreatesNothing)
     ASSERT_TRUE(junk.open(QIODevice::ReadOnly));
     EXPECT_EQ(junk.readAll(), QByteArray("Toto není databáze.\n").repeated(100));
     // The session goes on working.
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,12 +186,12 @@ TEST_F(Use, ExclusiveWhileAnotherSessionHoldsTheTableFails)
     int other = 0;
     newSession(&other);
     m_vx->datses = other;
-    ASSERT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s));
+    ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
     m_vx->datses = m_number;
-    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, true));
+    EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, true));
     EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
-    EXPECT_TRUE(logBytes().contains("Tabulku CENIK má otevřenou jiný uživatel."));
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  ZBOZI\nZkuste to za chvíli."_s});
+    EXPECT_TRUE(logBytes().contains("Tabulku ZBOZI má otevřenou jiný uživatel."));
 }
 
 TEST_F(Use, WorksInTheSessionDatsesNamesAndLeavesItCurrent)
@@ -202,16 +200,16 @@ TEST_F(Use, WorksInTheSessionDatsesNamesAndLeavesItCurrent)
     platform::DataSession &second = newSession(&other);
     ASSERT_TRUE(m_vx->nastavds(other));
     EXPECT_EQ(m_vx->sessions().currentNumber(), m_number); // nastavds does not switch
-    EXPECT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+    EXPECT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
     EXPECT_EQ(m_vx->sessions().currentNumber(), other);
-    EXPECT_TRUE(second.isOpen(u"AFM"_s));
-    EXPECT_FALSE(m_session->isOpen(u"AFM"_s));
+    EXPECT_TRUE(second.isOpen(u"PARTNERI"_s));
+    EXPECT_FALSE(m_session->isOpen(u"PARTNERI"_s));
 }
 
 TEST_F(Use, ASessionNumberOfNoSessionIsARuntimeError)
 {
     m_vx->datses = 99;
-    EXPECT_THROW(m_vx->use(u"AFM"_s, u"AFM"_s), vx::RuntimeError);
+    EXPECT_THROW(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s), vx::RuntimeError);
 }
 
 struct ModeCase
@@ -230,9 +228,9 @@ TEST_P(UseModes, TakeTheFirstModeThatApplies)
 {
     const ModeCase &c = GetParam();
     if (c.again) {
-        ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
+        ASSERT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
     }
-    ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"AFM"_s, {}, c.exclusive, c.noupdate, c.again));
+    ASSERT_TRUE(m_vx->use(u"AFM1"_s, u"PARTNERI"_s, {}, c.exclusive, c.noupdate, c.again));
     EXPECT_EQ(m_session->cursor(u"AFM1"_s)->mode(), c.expected);
     EXPECT_EQ(m_session->currentAlias(), u"AFM1"_s);
 }
@@ -251,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Use, ASecondAliasOnAnOpenTableNeedsAgain)
 {
-    ASSERT_TRUE(m_vx->use(u"AFM"_s, u"AFM"_s));
-    EXPECT_FALSE(m_vx->use(u"AFM1"_s, u"AFM"_s));
+    ASSERT_TRUE(m_vx->use(u"PARTNERI"_s, u"PARTNERI"_s));
+    EXPECT_FALSE(m_vx->use(u"AFM1"_s, u"PARTNERI"_s));
     EXPECT_EQ(m_messages.boxTexts().size(), 1);
 }
 
@@ -339,29 +337,10 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
     EXPECT_EQ(m_messages.last().text, u"Třída FM_ZOBRAZ - nepředán název vizuální třídy."_s);
 }
 
-// The holder process: this test binary again, with TAVRO_USE_HOLDER naming the data folder. It
-// opens CENIK (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
-// table on a "close" line, until its input ends.
+// The other process of the tests across processes (TableHolder::start runs it).
 TEST(UseHolder, HoldsUntilTold)
 {
-    const QString folder = qEnvironmentVariable("TAVRO_USE_HOLDER");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "runs only as the helper of the tests across processes";
-    }
-    registerTestTables();
-    auto session = platform::DataSession::open(folder);
-    ASSERT_TRUE(session);
-    const bool exclusive = qEnvironmentVariableIntValue("TAVRO_USE_EXCLUSIVE") == 1;
-    ASSERT_TRUE(session.value()->use(
-        u"CENIK"_s, u"CENIK"_s, exclusive ? OpenMode::Exclusive : OpenMode::Shared));
-    std::cout << "HOLDER ready" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (line == "close") {
-            session.value()->close(u"CENIK"_s);
-            std::cout << "HOLDER closed" << std::endl;
-        }
-    }
+    testsupport::TableHolder::hold();
 }
 
 struct HolderCase
@@ -377,48 +356,21 @@ struct HolderCase
 class UseAcrossProcesses : public Use, public ::testing::WithParamInterface<HolderCase>
 {
 protected:
-    void TearDown() override
-    {
-        if (m_holder.state() != QProcess::NotRunning) {
-            m_holder.kill();
-            m_holder.waitForFinished(5000);
-        }
-        Use::TearDown();
-    }
-    // Reads the holder's output until `line` appears, for at most ten seconds.
-    bool waitFor(const QByteArray &line)
-    {
-        QDeadlineTimer deadline(10'000);
-        while (!m_output.contains(line) && !deadline.hasExpired()) {
-            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
-                && m_holder.state() == QProcess::NotRunning)
-                break;
-            m_output += m_holder.readAll();
-        }
-        return m_output.contains(line);
-    }
-    QProcess m_holder;
-    QByteArray m_output;
+    testsupport::TableHolder m_holder;
 };
 
 TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
 {
     const HolderCase &c = GetParam();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"TAVRO_USE_HOLDER"_s, dataFolder());
-    env.insert(u"TAVRO_USE_EXCLUSIVE"_s, c.holderExclusive ? u"1"_s : u"0"_s);
-    m_holder.setProcessEnvironment(env);
-    m_holder.setProcessChannelMode(QProcess::MergedChannels);
-    m_holder.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=UseHolder.HoldsUntilTold"_s});
-    ASSERT_TRUE(waitFor("HOLDER ready")) << m_output.toStdString();
+    ASSERT_TRUE(m_holder.start(u"UseHolder.HoldsUntilTold"_s, dataFolder(), c.holderExclusive))
+        << m_holder.output().toStdString();
 
-    EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
+    EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
     EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  CENIK\nZkuste to za chvíli."_s});
+              QStringList{u"VX.USE: Nepodařilo se otevřít soubor  ZBOZI\nZkuste to za chvíli."_s});
     EXPECT_EQ(m_messages.last().type, 16);
     EXPECT_EQ(m_messages.last().title, u"Upozornění"_s);
-    EXPECT_FALSE(m_session->isOpen(u"CENIK"_s));
+    EXPECT_FALSE(m_session->isOpen(u"ZBOZI"_s));
     EXPECT_TRUE(m_session->currentAlias().isEmpty());
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith("\r\n26.12.2026-08:05:03 Chyba:")) << log.toStdString();
@@ -427,18 +379,15 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
     EXPECT_EQ(log.count("\r\n"), 1);
 
     if (c.killed) {
-        m_holder.kill(); // SIGKILL: only the kernel releases what the holder held
-        ASSERT_TRUE(m_holder.waitForFinished(10'000));
+        ASSERT_TRUE(m_holder.kill()); // only the kernel releases what the holder held
     } else {
-        m_holder.write("close\n");
-        ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
+        ASSERT_TRUE(m_holder.close()) << m_holder.output().toStdString();
     }
-    EXPECT_TRUE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
-    EXPECT_EQ(m_session->isExclusive(u"CENIK"_s), c.askExclusive);
-    EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
+    EXPECT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
+    EXPECT_EQ(m_session->isExclusive(u"ZBOZI"_s), c.askExclusive);
+    EXPECT_EQ(m_session->currentAlias(), u"ZBOZI"_s);
     EXPECT_EQ(m_messages.shown().size(), 1);
-    m_holder.closeWriteChannel();
-    m_holder.waitForFinished(10'000);
+    m_holder.finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -448,20 +397,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  true,
                                  true,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."},
                       HolderCase{"exclusive_beside_shared_holder_closes",
                                  false,
                                  true,
                                  false,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."},
                       HolderCase{"shared_beside_exclusive_holder_killed",
                                  true,
                                  false,
                                  true,
-                                 "Tabulku CENIK má výhradně otevřenou jiný uživatel."},
+                                 "Tabulku ZBOZI má výhradně otevřenou jiný uživatel."},
                       HolderCase{"exclusive_beside_exclusive_holder_closes",
                                  true,
                                  true,
                                  false,
-                                 "Tabulku CENIK má otevřenou jiný uživatel."}),
+                                 "Tabulku ZBOZI má otevřenou jiný uživatel."}),
     [](const auto &info) { return std::string(info.param.name); });

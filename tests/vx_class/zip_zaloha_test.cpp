@@ -1,3 +1,5 @@
+#include "common/goods.h"
+
 #include <platform/databasefile.h>
 #include <platform/datasession.h>
 #include <platform/folderlock.h>
@@ -22,18 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const platform::TableDef &probeTable()
-{
-    static const platform::TableDef def{
-        u"PROBA"_s, {{u"nazev"_s, 'C', 20, 0}}, {}, false, false, u"Proba"_s};
-    static const bool registered = [] {
-        platform::SchemaRegistry::add(&def);
-        return true;
-    }();
-    (void)registered;
-    return def;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -57,11 +47,11 @@ protected:
         QDir(m_root.path()).mkpath(u"ZAL"_s);
         m_savedWork = vx::globals().workFolder;
         vx::globals().workFolder = m_root.path();
-        probeTable();
+        platform::SchemaRegistry::add(&testsupport::partnersTable());
         auto session = platform::DataSession::open(data(), {true});
         ASSERT_TRUE(session.ok()) << session.error().text.toStdString();
         m_session = std::move(session).value();
-        ASSERT_TRUE(m_session->createTable(probeTable()).ok());
+        ASSERT_TRUE(m_session->createTable(testsupport::partnersTable()).ok());
         insert(u"první"_s);
         writeFile(QDir(data()).filePath(u"1.INI"_s), "[FMCENIK]\nVx_grid1=a#\n");
     }
@@ -72,12 +62,12 @@ protected:
 
     void insert(const QString &name)
     {
-        ASSERT_TRUE(m_session->exec(u"INSERT INTO PROBA(nazev) VALUES(?)"_s, {name}).ok());
+        ASSERT_TRUE(m_session->exec(u"INSERT INTO PARTNERI(nazev) VALUES(?)"_s, {name}).ok());
     }
     QStringList names()
     {
         QStringList result;
-        auto query = m_session->query(u"SELECT nazev FROM PROBA ORDER BY rowid"_s);
+        auto query = m_session->query(u"SELECT nazev FROM PARTNERI ORDER BY rowid"_s);
         EXPECT_TRUE(query.exec().ok());
         while (query.next().value())
             result << query.value(0).toString();
@@ -153,7 +143,7 @@ TEST_F(ZipZaloha, BackupHoldsCommittedRowsStillInTheJournalAndNoLiveSideFiles)
     ASSERT_TRUE(platform::ZipArchive::extractAll(archive(), out.path()).ok());
     auto copy = platform::DataSession::open(out.path());
     ASSERT_TRUE(copy.ok());
-    auto query = copy.value()->query(u"SELECT count(*) FROM PROBA"_s);
+    auto query = copy.value()->query(u"SELECT count(*) FROM PARTNERI"_s);
     ASSERT_TRUE(query.exec().ok());
     ASSERT_TRUE(query.next().value());
     EXPECT_EQ(query.value(0).toInt(), 2);
@@ -229,7 +219,7 @@ TEST_F(ZipZaloha, RestorePutsRightADamagedDatabase)
     // The restore is where a damaged data file is sent: it must work over one.
     vx::zip_zaloha zaloha = backup();
     ASSERT_TRUE(zaloha.vytvor_zalohu());
-    auto root = m_session->query(u"SELECT rootpage FROM sqlite_master WHERE name = 'PROBA'"_s);
+    auto root = m_session->query(u"SELECT rootpage FROM sqlite_master WHERE name = 'PARTNERI'"_s);
     ASSERT_TRUE(root.exec().ok());
     ASSERT_TRUE(root.next().value());
     const int page = root.value(0).toInt();
@@ -404,12 +394,12 @@ TEST_F(ZipZaloha, RestoreIsRefusedWhileAnotherSessionHasATableOpen)
     vx::zip_zaloha zaloha = backup();
     ASSERT_TRUE(zaloha.vytvor_zalohu());
     insert(u"po záloze"_s);
-    ASSERT_TRUE(m_session->use(u"PROBA"_s, u"PROBA"_s, platform::OpenMode::Shared).ok());
+    ASSERT_TRUE(m_session->use(u"PARTNERI"_s, u"PARTNERI"_s, platform::OpenMode::Shared).ok());
 
     EXPECT_FALSE(restore(archive()));
     EXPECT_TRUE(m_messages.boxTexts().last().startsWith(
-        u"Tabulku PROBA má otevřenou jiná stanice nebo jiné okno programu."_s));
-    EXPECT_TRUE(log().contains(u"Tabulku PROBA má otevřenou"_s)) << log().toStdString();
+        u"Tabulku PARTNERI má otevřenou jiná stanice nebo jiné okno programu."_s));
+    EXPECT_TRUE(log().contains(u"Tabulku PARTNERI má otevřenou"_s)) << log().toStdString();
     m_session->closeAll();
     EXPECT_EQ(names().size(), 2);
 }

@@ -1,5 +1,8 @@
-// A data folder in a temporary directory with two small tables, for the engine's tests.
+// A data folder in a temporary directory with the goods table and a free table, for the
+// engine's tests.
 #pragma once
+
+#include "common/goods.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
@@ -13,12 +16,10 @@
 
 namespace enginetest {
 
-/// ZBOZI: id, kod C(10), nazev C(20), cena Y, mnozstvi N(10,3), aktivni L, datum D, cas T,
-/// poznamka M; tags KOD (kod, unique) and NAZEV (nazev). FREEPOKUS: a free table.
-const platform::TableDef &goodsTable();
+/// FREEPOKUS: a free table beside the shared goods table ZBOZI (common/goods.h).
 const platform::TableDef &freeTable();
 
-/// Registers the tables once; opens `session()` on a fresh folder with both tables created.
+/// Registers the tables once; opens `session()` on a fresh folder with ZBOZI and FREEPOKUS.
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -27,8 +28,6 @@ protected:
     platform::Cursor *openGoods(platform::DataSession &session,
                                 const QString &alias = "ZBOZI",
                                 platform::OpenMode mode = platform::OpenMode::Shared) const;
-    /// Inserts a row of ZBOZI and returns its rowid.
-    std::int64_t addGoods(platform::Cursor &cursor, const QString &kod, const QString &nazev);
 
     QTemporaryDir m_dir;
     QString m_folder;

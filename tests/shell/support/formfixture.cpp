@@ -1,10 +1,11 @@
 #include "formfixture.h"
 
 #include "common/datafolder.h"
+#include "common/goods.h"
 
-#include <model/schema.h>
 #include <platform/date.h>
 #include <platform/record.h>
+#include <vx_class/frameworktables.h>
 
 #include <QApplication>
 #include <QFormLayout>
@@ -20,32 +21,6 @@ using namespace platform;
 
 namespace formtest {
 
-const TableDef &itemTable()
-{
-    static const TableDef table{
-        u"ZKPOL"_s,
-        {{u"id"_s, 'I', 10, 0},
-         {u"kod"_s, 'C', 10, 0},
-         {u"nazev"_s, 'C', 30, 0},
-         {u"cena"_s, 'Y', 15, 4},
-         {u"nakup"_s, 'Y', 15, 4},
-         {u"datakt"_s, 'T', 8, 0},
-         {u"uzivakt"_s, 'N', 5, 0}},
-        {{u"KOD"_s, {u"kod"_s}, true, {}}, {u"NAZEV"_s, {u"nazev"_s}, false, {}}},
-        true,
-        false,
-        u"Zkušební položky"_s};
-    return table;
-}
-
-static const TableDef &usersTable()
-{
-    // The program's own definition: a stand-in left in the process-wide registry would shadow
-    // it for every later test of this executable.
-    model::registerSchema();
-    return *findTable(u"UZIVATEL"_s);
-}
-
 int HookedMessages::box(const QString &text, int type, const QString &title)
 {
     if (m_step && title == m_title) {
@@ -59,7 +34,7 @@ int HookedMessages::box(const QString &text, int type, const QString &title)
 TestEditor::TestEditor(vx::FormManager &manager)
     : FrmEditChild(manager)
 {
-    setObjectName(u"FMZKPOL1"_s);
+    setObjectName(u"FMZBOZI1"_s);
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QFormLayout;
     txtKod = new QLineEdit(this);
@@ -79,7 +54,7 @@ TestEditor::TestEditor(vx::FormManager &manager)
 
 bool TestEditor::usefiles()
 {
-    if (!useTable(u"ZKPOL"_s, u"ZKPOL"_s)) {
+    if (!useTable(u"ZBOZI"_s, u"ZBOZI"_s)) {
         uklid();
         return false;
     }
@@ -97,10 +72,10 @@ bool TestEditor::init(const vx::FormArgs &args)
         cursor->edit();
     }
     setNovaPolozka(args.id < 0);
-    aliases().push_back({u"ZKPOL"_s, true});
-    bindText(txtKod, u"ZKPOL"_s, u"kod"_s);
-    bindText(txtNazev, u"ZKPOL"_s, u"nazev"_s);
-    bindText(txtCena, u"ZKPOL"_s, u"cena"_s);
+    aliases().push_back({u"ZBOZI"_s, true});
+    bindText(txtKod, u"ZBOZI"_s, u"kod"_s);
+    bindText(txtNazev, u"ZBOZI"_s, u"nazev"_s);
+    bindText(txtCena, u"ZBOZI"_s, u"cena"_s);
     refreshControls();
     return true;
 }
@@ -109,13 +84,13 @@ TestList::TestList(vx::FormManager &manager, QString secondTable)
     : FrmChild(manager)
     , m_second(std::move(secondTable))
 {
-    setObjectName(u"FMZKPOL"_s);
+    setObjectName(u"FMZBOZI"_s);
     resize(300, 200);
 }
 
 bool TestList::usefiles()
 {
-    bool ok = useTable(u"ZKPOL"_s, u"ZKPOL"_s);
+    bool ok = useTable(u"ZBOZI"_s, u"ZBOZI"_s);
     if (ok && !m_second.isEmpty())
         ok = useTable(m_second, m_second);
     if (!ok)
@@ -149,8 +124,10 @@ void FormFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     m_folder = m_dir.path();
-    ASSERT_NO_FATAL_FAILURE(testsupport::createDataFolder(m_folder, {&itemTable()}, m_admin));
-    ASSERT_TRUE(m_admin->createTable(usersTable()));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::createDataFolder(m_folder, {&testsupport::goodsTable()}, m_admin));
+    vx::FrameworkTables::registerAll(); // no service object here to do it
+    ASSERT_TRUE(m_admin->createTable(vx::FrameworkTables::uzivatel()));
     auto users = m_admin->use(u"UZIVATEL"_s, u"UZIVATEL"_s, OpenMode::Shared);
     ASSERT_TRUE(users);
     for (const auto &[number, name] : {std::pair{3, u"Novák"_s}, std::pair{7, u"Svoboda"_s}}) {
@@ -183,21 +160,21 @@ void FormFixture::TearDown()
 
 std::int64_t FormFixture::addItem(const QString &kod, const QString &nazev, std::int64_t nakupUnits)
 {
-    auto cursor = m_admin->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+    auto cursor = m_admin->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
     EXPECT_TRUE(cursor);
     Record row = (*cursor)->blank();
     row.setText(u"kod"_s, kod);
     row.setText(u"nazev"_s, nazev);
     row.setRaw(u"nakup"_s, QVariant::fromValue<qint64>(nakupUnits));
     const std::int64_t id = testsupport::insertRow(**cursor, row);
-    m_admin->close(u"ZKPOL"_s);
+    m_admin->close(u"ZBOZI"_s);
     return id;
 }
 
 Record FormFixture::stored(std::int64_t id)
 {
     auto session = otherSession();
-    auto cursor = session->use(u"ZKPOL"_s, u"ZKPOL"_s, OpenMode::Shared);
+    auto cursor = session->use(u"ZBOZI"_s, u"ZBOZI"_s, OpenMode::Shared);
     EXPECT_TRUE(cursor);
     if (!cursor || !(*cursor)->goTo(id))
         return Record();

@@ -25,10 +25,6 @@
 
 namespace formtest {
 
-/// ZKPOL: id, kod C(10) (unique tag KOD), nazev C(30), cena Y, nakup Y, datakt T,
-/// uzivakt N(5); tags KOD and NAZEV.
-const platform::TableDef &itemTable();
-
 /// Messages that run a step when a box with a given title appears, then answer from the script.
 class HookedMessages : public platform::ScriptedMessages
 {
@@ -45,7 +41,7 @@ private:
     std::function<void()> m_step;
 };
 
-/// The item editor of the tests: edits one ZKPOL row (id from the registry; a negative id is
+/// The item editor of the tests: edits one ZBOZI row (id from the registry; a negative id is
 /// a row the list has just made, id 0 a new row).
 class TestEditor : public vx::FrmEditChild
 {
@@ -55,14 +51,14 @@ public:
     explicit TestEditor(vx::FormManager &manager);
     bool usefiles() override;
     bool init(const vx::FormArgs &args) override;
-    platform::Cursor *items() const { return session().cursor(QStringLiteral("ZKPOL")); }
+    platform::Cursor *items() const { return session().cursor(QStringLiteral("ZBOZI")); }
 
     QLineEdit *txtKod;
     QLineEdit *txtNazev;
     QLineEdit *txtCena;
 };
 
-/// A list screen of the tests over ZKPOL; with `secondTable` set it also opens that table.
+/// A list screen of the tests over ZBOZI; with `secondTable` set it also opens that table.
 class TestList : public vx::FrmChild
 {
     Q_OBJECT
@@ -103,7 +99,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Inserts a ZKPOL row and returns its id.
+    /// Inserts a ZBOZI row and returns its id.
     std::int64_t addItem(const QString &kod, const QString &nazev, std::int64_t nakupUnits = 0);
     /// The stored row of `id`, read in a session of its own.
     platform::Record stored(std::int64_t id);

@@ -1,5 +1,7 @@
 #include "gridfixture.h"
 
+#include "common/goods.h"
+
 #include <shell/listgridmodel.h>
 
 #include <QApplication>
@@ -10,29 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace gridtest {
 
-const platform::TableDef &goodsTable()
-{
-    static const platform::TableDef def{
-        u"ZKGRID"_s,
-        {{u"id"_s, 'I', 4, 0},
-         {u"kod"_s, 'C', 10, 0},
-         {u"nazev"_s, 'C', 30, 0},
-         {u"druh"_s, 'N', 2, 0},
-         {u"cena"_s, 'Y', 8, 4},
-         {u"mnoz"_s, 'N', 10, 3},
-         {u"datum"_s, 'D', 8, 0},
-         {u"aktivni"_s, 'L', 1, 0},
-         {u"zmena"_s, 'T', 8, 0}},
-        {{u"KOD"_s, {u"kod"_s}}, {u"NAZEV"_s, {u"nazev"_s}}, {u"DRUH"_s, {u"druh"_s}}},
-        true};
-    return def;
-}
-
 std::vector<shell::ListGrid::Column> goodsColumns()
 {
     std::vector<shell::ListGrid::Column> columns(9);
     const char *fields[]
-        = {"kod", "nazev", "druh", "druh", "cena", "mnoz", "datum", "aktivni", "zmena"};
+        = {"kod", "nazev", "druh", "druh", "cena", "mnozstvi", "datum", "aktivni", "cas"};
     const char *captions[] = {"Kód položky",
                               "Název",
                               "Druh",
@@ -56,8 +40,7 @@ void GridFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     // Cursors take their tags from the registered definition.
-    if (!platform::SchemaRegistry::find(goodsTable().name))
-        platform::SchemaRegistry::add(&goodsTable());
+    platform::SchemaRegistry::add(&testsupport::goodsTable());
     m_savedGlobals = vx::globals();
     vx::globals().setDataFolder(m_dir.path());
     vx::globals().uz_cislo = 1;
@@ -66,8 +49,8 @@ void GridFixture::SetUp()
     auto session = platform::DataSession::open(m_dir.path(), options);
     ASSERT_TRUE(session.ok()) << session.error().text.toStdString();
     m_session = std::move(session).value();
-    ASSERT_TRUE(m_session->createTable(goodsTable()).ok());
-    auto cursor = m_session->use(u"ZKGRID"_s, u"ZKGRID"_s, platform::OpenMode::Shared);
+    ASSERT_TRUE(m_session->createTable(testsupport::goodsTable()).ok());
+    auto cursor = m_session->use(u"ZBOZI"_s, u"ZBOZI"_s, platform::OpenMode::Shared);
     ASSERT_TRUE(cursor.ok());
     m_cursor = *cursor;
     m_scope = std::make_unique<platform::MessagesScope>(m_messages);
@@ -84,20 +67,14 @@ void GridFixture::TearDown()
 
 std::int64_t GridFixture::addRow(const QString &kod, const QString &nazev, int druh)
 {
-    platform::Record row = m_cursor->blank();
-    row.setText(u"kod"_s, kod);
-    row.setText(u"nazev"_s, nazev);
-    row.setInteger(u"druh"_s, druh);
-    auto id = m_cursor->insert(row);
-    EXPECT_TRUE(id.ok());
-    return id.ok() ? *id : 0;
+    return testsupport::addGoods(*m_cursor, kod, nazev, druh);
 }
 
 void GridFixture::addRows(int count)
 {
     auto done = m_session->exec(
         u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO ZKGRID (kod, nazev, druh, cena, mnoz) "
+        "INSERT INTO ZBOZI (kod, nazev, druh, cena, mnozstvi) "
         "SELECT printf('%06d', i), printf('N%06d', ? - i), i % 7, i * 100, i * 10 FROM n"_s,
         {count, count + 1});
     ASSERT_TRUE(done.ok()) << done.error().text.toStdString();

@@ -1,4 +1,4 @@
-// A data folder with a small goods table shown in a list grid on a named form, with scripted
+// A data folder with the shared goods table shown in a list grid on a named form, with scripted
 // messages and a logged user: the ground of the list grid tests.
 #pragma once
 
@@ -25,10 +25,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 namespace gridtest {
 
-/// ZKGRID: id, kod C(10), nazev C(30), druh N(2), cena Y, mnoz N(10,3), datum D, aktivni L,
-/// zmena T; tags KOD, NAZEV and DRUH.
-const platform::TableDef &goodsTable();
-
 /// The grid's designed columns: Kód (KOD), Název (NAZEV), Druh (DRUH), Druh 2 (DRUH again),
 /// Cena (no sort), Množství, Datum, Aktivní, Změna.
 std::vector<shell::ListGrid::Column> goodsColumns();
@@ -44,7 +40,7 @@ protected:
     /// Inserts `count` rows numbered from 1 in one statement (kod "000001"..., nazev from the
     /// end backwards so that the two orders differ).
     void addRows(int count);
-    /// A fresh form "FMTEST" holding the grid "Vx_grid1" over ZKGRID, shown at 600x400.
+    /// A fresh form "FMTEST" holding the grid "Vx_grid1" over the shared goods table ZBOZI, shown at 600x400.
     shell::ListGrid *openGrid(std::vector<shell::ListGrid::Column> columns = goodsColumns());
     /// Deletes the form (the grid saves its layout).
     void closeGrid();

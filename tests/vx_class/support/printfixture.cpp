@@ -2,6 +2,7 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
+#include <vx_class/frameworktables.h>
 #include <vx_class/printservice.h>
 
 #include <QDir>
@@ -40,26 +41,9 @@ platform::Result<void> FakePrinters::printRaw(const QString &path, const QString
     return {};
 }
 
-static const platform::TableDef &ureportyDef()
-{
-    static const platform::TableDef def{u"UREPORTY"_s,
-                                        {{u"report"_s, 'C', 10, 0},
-                                         {u"poradi"_s, 'N', 2, 0},
-                                         {u"ureport"_s, 'C', 10, 0},
-                                         {u"upopis"_s, 'C', 30, 0},
-                                         {u"uinfo"_s, 'M', 0, 0},
-                                         {u"uhlavni"_s, 'L', 0, 0}},
-                                        {},
-                                        false,
-                                        false,
-                                        u"Uživatelské varianty sestav"_s};
-    return def;
-}
-
 void PrintFixture::SetUp()
 {
     VxFixture::SetUp();
-    platform::SchemaRegistry::add(&ureportyDef());
     m_previousPrinters = vx::setPrinterBackend(&m_printers);
     vx::printHost() = vx::PrintHost{};
     m_rows
@@ -123,7 +107,7 @@ void PrintFixture::createVariants(const QList<Variant> &rows)
 {
     platform::DataSession *session = m_vx->sessions().find(1);
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(session->createTable(ureportyDef()).ok());
+    ASSERT_TRUE(session->createTable(vx::FrameworkTables::ureporty()).ok());
     auto cursor = session->use(u"UREPORTY"_s, u"UREPORTY"_s, platform::OpenMode::Shared);
     ASSERT_TRUE(cursor.ok()) << cursor.error().text.toStdString();
     for (const Variant &v : rows) {

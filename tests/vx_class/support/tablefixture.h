@@ -1,4 +1,5 @@
-// A data folder with one small goods table and scripted messages, for the framework's tests.
+// A data folder with the shared goods table ZBOZI and scripted messages, for the framework's
+// tests.
 #pragma once
 
 #include <platform/cursor.h>
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace vxtest {
-
-/// ZKZBOZI: id, kod C(10), nazev C(30), cena Y, mnozstvi N(10,3), datum D; tags KOD, NAZEV.
-const platform::TableDef &goodsTable();
 
 /// A manager that registers nothing: enough for forms used outside the shell.
 class NullManager : public vx::FormManager

@@ -4,40 +4,18 @@
 #include "common/datafolder.h"
 
 #include <platform/datasession.h>
+#include <vx_class/frameworktables.h>
 #include <vx_class/globals.h>
 
 using namespace Qt::StringLiterals;
 
-void registerUsersTable()
-{
-    static const platform::TableDef users{
-        u"UZIVATEL"_s,
-        {{u"jm_zrusen"_s, 'L', 1, 0},
-         {u"jm_cislo"_s, 'N', 5, 0},
-         {u"jm_uziv"_s, 'C', 30, 0},
-         {u"jm_heslo"_s, 'C', 10, 0},
-         {u"jm_hash"_s, 'C', 32, 0},
-         {u"jm_email"_s, 'C', 40, 0},
-         {u"jm_tel"_s, 'C', 30, 0},
-         {u"admin"_s, 'L', 1, 0},
-         {u"tavro"_s, 'M', 4, 0},
-         {u"p_tavro"_s, 'M', 4, 0},
-         {u"logged"_s, 'L', 1, 0}},
-        {{u"jm_uziv"_s, {u"jm_uziv"_s}, false, {}}, {u"jm_cislo"_s, {u"jm_cislo"_s}, false, {}}},
-        false,
-        false,
-        u"Uživatelé"_s};
-    platform::SchemaRegistry::add(&users);
-}
-
 void UsersFixture::SetUp()
 {
     VxFixture::SetUp();
-    registerUsersTable();
     // The program runs in its working folder; tests do not, so the paths are absolute.
     vx::globals().setDataFolder(dataFolder());
     m_session = &newSession();
-    auto created = m_session->createTable(*platform::findTable(u"UZIVATEL"_s));
+    auto created = m_session->createTable(vx::FrameworkTables::uzivatel());
     ASSERT_TRUE(created.ok()) << created.error().text.toStdString();
 }
 

@@ -9,10 +9,6 @@
 
 #include <cstdint>
 
-/// The users table as the program stores it (vx_class cannot see the model's definition, so
-/// the tests describe the fields they need; the shell's tests run on the real one).
-void registerUsersTable();
-
 struct UserRow
 {
     int number = 0;

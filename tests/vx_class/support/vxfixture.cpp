@@ -1,6 +1,8 @@
 // A working folder with a data folder, a service object on it and scripted messages.
 #include "vxfixture.h"
 
+#include "common/goods.h"
+
 #include <vx_class/errorlog.h>
 #include <vx_class/globals.h>
 
@@ -11,19 +13,9 @@ using namespace Qt::StringLiterals;
 
 void registerTestTables()
 {
-    static const platform::TableDef nast{u"NAST"_s,
-                                         {{u"id"_s, 'I', 0, 0}, {u"obdobi"_s, 'N', 6, 0}},
-                                         {},
-                                         true,
-                                         false,
-                                         u"Nastavení"_s};
-    static const platform::TableDef cenik{
-        u"CENIK"_s, {{u"id"_s, 'I', 0, 0}, {u"kod"_s, 'C', 15, 0}}, {}, true, false, u"Ceník"_s};
-    static const platform::TableDef afm{
-        u"AFM"_s, {{u"id"_s, 'I', 0, 0}, {u"nazev"_s, 'C', 30, 0}}, {}, true, false, u"Partneři"_s};
-    platform::SchemaRegistry::add(&nast);
-    platform::SchemaRegistry::add(&cenik);
-    platform::SchemaRegistry::add(&afm);
+    platform::SchemaRegistry::add(&testsupport::goodsTable());
+    platform::SchemaRegistry::add(&testsupport::warehousesTable());
+    platform::SchemaRegistry::add(&testsupport::partnersTable());
 }
 
 void VxFixture::SetUp()

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-/// Test tables: NAST, CENIK and AFM in the container (registered once per process).
+/// Test tables: SKLADY, ZBOZI and PARTNERI in the container (registered once per process).
 void registerTestTables();
 
 class VxFixture : public ::testing::Test
