@@ -1,4 +1,4 @@
-// The busy handler of a connection: short retries while others make progress.
+// The busy handler and checkpoints of a connection: short retries while others make progress.
 #include "busywait.h"
 
 #include <QRandomGenerator>
@@ -16,6 +16,10 @@ static constexpr qint64 CheckEveryMs = 25;
 // A call this long after the previous one starts a new wait, though SQLite counts on within
 // one statement (a read lock and then the write lock, say).
 static constexpr qint64 NewWaitAfterMs = 100;
+// SQLite's own threshold for checkpoints: about 4 MB of log with its page size.
+static constexpr int CheckpointFrames = 1000;
+// How long a checkpoint may keep the writers waiting for readers of older data.
+static constexpr qint64 CheckpointWaitMs = 20;
 
 BusyWait::~BusyWait()
 {
@@ -28,6 +32,7 @@ void BusyWait::install(sqlite3 *db)
 {
     m_db = db;
     sqlite3_busy_handler(db, &BusyWait::callback, this);
+    sqlite3_wal_hook(db, &BusyWait::walHook, this);
 }
 
 int BusyWait::callback(void *self, int count)
@@ -37,7 +42,10 @@ int BusyWait::callback(void *self, int count)
 
 bool BusyWait::retry(int count)
 {
-    if (count == 0 || !m_lastCall.isValid() || m_lastCall.elapsed() > NewWaitAfterMs) {
+    if (m_checkpointing) {
+        if (m_waiting.elapsed() >= CheckpointWaitMs)
+            return false;
+    } else if (count == 0 || !m_lastCall.isValid() || m_lastCall.elapsed() > NewWaitAfterMs) {
         m_waiting.start();
         m_sinceProgress.start();
         m_lastVersion = -1;
@@ -50,7 +58,8 @@ bool BusyWait::retry(int count)
         m_lastCheckMs = m_waiting.elapsed();
         noteVersion();
     }
-    if (m_sinceProgress.elapsed() >= PatienceMs || m_waiting.elapsed() >= LongestWaitMs)
+    if (!m_checkpointing
+        && (m_sinceProgress.elapsed() >= PatienceMs || m_waiting.elapsed() >= LongestWaitMs))
         return false;
     // Short, uneven steps: SQLite's own handler sleeps up to 100 ms at a time, through many
     // units of work of others, and waiters woken together would meet again.
@@ -100,6 +109,33 @@ long long BusyWait::dataVersion()
         version = sqlite3_column_int64(m_version, 0);
     sqlite3_reset(m_version);
     return version;
+}
+
+int BusyWait::walHook(void *self, sqlite3 *db, const char *schema, int frames)
+{
+    if (frames < CheckpointFrames)
+        return SQLITE_OK;
+    auto *wait = static_cast<BusyWait *>(self);
+    // A passive checkpoint, SQLite's own, never catches up while others commit during it, so
+    // the log would only grow and every commit would checkpoint. This one keeps the writers
+    // out while it copies the log, and lets the next writer start the log anew. When readers
+    // of older data keep it from finishing, it copies what it can, and the next one waits
+    // until the log has grown again or was started anew by someone else.
+    const bool restart = wait->m_restartFailedAt == 0 || frames < wait->m_restartFailedAt
+                         || frames >= wait->m_restartFailedAt + CheckpointFrames;
+    wait->m_checkpointing = restart;
+    wait->m_waiting.start();
+    const int rc
+        = sqlite3_wal_checkpoint_v2(db,
+                                    schema,
+                                    restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+                                    nullptr,
+                                    nullptr);
+    wait->m_checkpointing = false;
+    if (restart)
+        wait->m_restartFailedAt = rc == SQLITE_OK ? 0 : frames;
+    // The commit stands whatever the checkpoint did.
+    return SQLITE_OK;
 }
 
 } // namespace platform
