@@ -92,6 +92,9 @@ Result<std::unique_ptr<Connection>> Connection::open(const QString &path, bool c
     std::unique_ptr<Connection> connection(new Connection(db));
     if (rc != SQLITE_OK)
         return connection->lastError(path);
+    // Before any statement: even the first read waits while another workstation rebuilds the
+    // shared index of the write-ahead log or holds the file exclusively.
+    connection->m_busy.install(db);
     sqlite3_extended_result_codes(db, 1);
     // A double-quoted name that matches no column must be an error, not a string literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -102,7 +105,6 @@ Result<std::unique_ptr<Connection>> Connection::open(const QString &path, bool c
         return connection->lastError(path);
     if (!CzechCollation::install(db))
         return connection->lastError(u"CZECH"_s);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (auto r = connection->execScript(u"PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"_s); !r)
         return r.error();
     if (auto r = applyJournal(db, u"main"_s, journalModeFor(path)); !r)

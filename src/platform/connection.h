@@ -1,6 +1,7 @@
 // Connection: one SQLite connection with the engine's settings and a statement cache.
 #pragma once
 
+#include "busywait.h"
 #include "query.h"
 #include "result.h"
 
@@ -22,18 +23,16 @@ namespace platform {
 enum class JournalMode { Wal, Delete };
 
 /// Owns the sqlite3 handle. Every connection gets the CZECH collation, synchronous=FULL, foreign
-/// keys off, a busy timeout of 900 ms (standing for three retries 300 ms apart) and the journal
-/// mode of its folder: WAL on local file systems, DELETE on NFS, SMB and CIFS. Used by the
-/// engine's classes; code above the platform works through DataSession and Cursor.
+/// keys off, the lock waiting of BusyWait and the journal mode of its folder: WAL on local file
+/// systems, DELETE on NFS, SMB and CIFS. Used by the engine's classes; code above the platform
+/// works through DataSession and Cursor.
 class Connection
 {
 public:
-    static constexpr int BusyTimeoutMs = 900;
-
     /// Opens the SQLite file at `path` read-write, creating it only when `create` is true.
-    /// Fails with NotFound (missing, not created), Storage (not a database, cannot open) and
-    /// the SQLite error number. A file that is not a database is refused before anything is
-    /// written to it.
+    /// Fails with NotFound (missing, not created), Storage (not a database, cannot open),
+    /// Locked (another connection holds the file longer than BusyWait waits) and the SQLite
+    /// error number. A file that is not a database is refused before anything is written to it.
     static Result<std::unique_ptr<Connection>> open(const QString &path, bool create);
 
     Connection(const Connection &) = delete;
@@ -77,6 +76,7 @@ private:
     void finalizeAll();
     static void updateHook(void *self, int op, const char *db, const char *table, long long);
 
+    BusyWait m_busy; // outlives m_db, which the destructor closes
     sqlite3 *m_db = nullptr;
     QMultiHash<QString, sqlite3_stmt *> m_idle; // prepared statements ready for reuse
     QSet<QString> m_changed;

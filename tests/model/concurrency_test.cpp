@@ -34,8 +34,8 @@ constexpr int ClosingDocuments
     = 20'000; // a hung worker fails the test instead of stalling the suite
 
 /// Posts `count` random documents: receipts, issues and transfers between warehouses 1 and 2
-/// on items 1..Items. A posting that fails (another writer held the data too long) is tried
-/// again a bounded number of times.
+/// on items 1..Items. Each must be stored at the first attempt: a save is never refused because
+/// others are saving.
 void postRandomDocuments(const QString &folder, quint32 seed, int count)
 {
     platform::ScriptedMessages messages;
@@ -52,33 +52,24 @@ void postRandomDocuments(const QString &folder, quint32 seed, int count)
         const int kind = random.bounded(3); // 0 receipt, 1 issue, 2 transfer
         const int warehouse = 1 + random.bounded(2);
         const int lines = 1 + random.bounded(3);
-        struct Entered
-        {
-            int item;
-            qint64 qty, value;
-        };
-        std::vector<Entered> entered;
-        for (int i = 0; i < lines; ++i)
-            entered.push_back({1 + random.bounded(Items),
-                               qint64(1 + random.bounded(6)) * 10'000,
-                               qint64(random.bounded(1, 100'000)) * 10});
-        bool stored = false;
-        for (int attempt = 0; attempt < 50 && !stored; ++attempt) {
-            ASSERT_TRUE(doklad->novy(kind == 0 ? 1 : 2));
-            platform::Record &header = doklad->header();
-            header.setInteger(u"druh"_s, kind == 0 ? 5 : kind == 1 ? 13 : 12);
-            header.setInteger(u"id_ask"_s, warehouse);
-            header.setInteger(u"id_askp"_s, 3 - warehouse);
-            for (const Entered &line : entered) {
-                platform::Record record = doklad->lines()->blank();
-                record.setInteger(u"id_cenik"_s, line.item);
-                record.setCurrency(u"mnozst"_s, platform::Currency::fromUnits(line.qty));
-                record.setCurrency(u"castka"_s, platform::Currency::fromUnits(line.value));
-                ASSERT_TRUE(doklad->lines()->insert(record).ok());
-            }
-            stored = kind == 2 ? doklad->ulozPrevod() : doklad->uloz();
+        ASSERT_TRUE(doklad->novy(kind == 0 ? 1 : 2));
+        platform::Record &header = doklad->header();
+        header.setInteger(u"druh"_s, kind == 0 ? 5 : kind == 1 ? 13 : 12);
+        header.setInteger(u"id_ask"_s, warehouse);
+        header.setInteger(u"id_askp"_s, 3 - warehouse);
+        for (int i = 0; i < lines; ++i) {
+            const int item = 1 + random.bounded(Items);
+            const qint64 qty = qint64(1 + random.bounded(6)) * 10'000;
+            const qint64 value = qint64(random.bounded(1, 100'000)) * 10;
+            platform::Record record = doklad->lines()->blank();
+            record.setInteger(u"id_cenik"_s, item);
+            record.setCurrency(u"mnozst"_s, platform::Currency::fromUnits(qty));
+            record.setCurrency(u"castka"_s, platform::Currency::fromUnits(value));
+            ASSERT_TRUE(doklad->lines()->insert(record).ok());
         }
-        EXPECT_TRUE(stored) << messages.boxTexts().join(u'\n').toStdString();
+        const bool stored = kind == 2 ? doklad->ulozPrevod() : doklad->uloz();
+        ASSERT_TRUE(stored) << "document " << n << ": "
+                            << messages.boxTexts().join(u'\n').toStdString();
     }
 }
 
@@ -146,7 +137,7 @@ TEST(Concurrency, ParallelPostingKeepsEveryInvariant)
 {
     QTemporaryDir dir;
     prepare(dir.path());
-    constexpr int Workers = 4, Documents = 50;
+    constexpr int Workers = 8, Documents = 50;
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int w = 0; w < Workers; ++w)
         workers.push_back(startWorker(dir.path(), u"post"_s, 1000 + w, Documents));

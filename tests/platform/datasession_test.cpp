@@ -164,7 +164,6 @@ TEST_F(DataSessionTables, ConnectionSettingsAreThoseOfALocalFolder)
     EXPECT_EQ(column(*m_session, u"PRAGMA journal_mode"_s, 0), QStringList{u"wal"_s});
     EXPECT_EQ(column(*m_session, u"PRAGMA synchronous"_s, 0), QStringList{u"2"_s});
     EXPECT_EQ(column(*m_session, u"PRAGMA foreign_keys"_s, 0), QStringList{u"0"_s});
-    EXPECT_EQ(column(*m_session, u"PRAGMA busy_timeout"_s, 0), QStringList{u"900"_s});
     EXPECT_EQ(Connection::journalModeFor(m_folder), JournalMode::Wal);
 }
 
