@@ -26,6 +26,7 @@
 #include <vx_class/errorlog.h>
 #include <vx_class/fm_prostrw.h>
 #include <vx_class/fm_prvnispravce.h>
+#include <vx_class/fm_tiskw.h>
 #include <vx_class/fm_zheslo.h>
 #include <vx_class/globals.h>
 #include <vx_class/login.h>
@@ -142,6 +143,7 @@ bool Startup::preparePaths()
     vx::Globals &g = vx::globals();
     g.workFolder = m_workFolder;
     m_vx = std::make_unique<vx::VxProc>(g);
+    vx::installPrintDialog();
     m_vx->FMIkona = QString();
     m_vx->FMText = u"TAVRO-win"_s;
     m_vx->xx_vyvoj_pr = false;

@@ -497,6 +497,15 @@ bool tiskw(const QString &prikaz,
     return tiskw(vx(), prikaz, data, options, parent);
 }
 
+void installPrintDialog()
+{
+    VxProc::setPrintDialog([](VxProc &vx,
+                              const QString &prikaz,
+                              const platform::ReportData &data,
+                              const PrintOptions &options,
+                              QWidget *parent) { return tiskw(vx, prikaz, data, options, parent); });
+}
+
 bool tiskw(VxProc &vx,
            const QString &prikaz,
            const platform::ReportData &data,

@@ -93,6 +93,8 @@ bool tiskw(const QString &prikaz,
            const platform::ReportData &data,
            const PrintOptions &options = {},
            QWidget *parent = nullptr);
+/// Makes VxProc::tiskw open this dialog (start-up calls it once).
+void installPrintDialog();
 /// The same through the service object `vx` (what VxProc::tiskw calls).
 bool tiskw(VxProc &vx,
            const QString &prikaz,

@@ -1,6 +1,5 @@
 #include "frmparent.h"
 
-#include "vxgrid.h"
 
 #include <platform/messages.h>
 
@@ -72,12 +71,8 @@ void FrmParent::uklid()
     // Only this window's own session is closed, whatever the service object points at.
     if (!m_session)
         return;
-    if (m_manager.countSession(m_session, this) == 0) {
-        // Grids read their cursors directly: they let go before the cursors close.
-        for (VxGrid *grid : findChildren<VxGrid *>())
-            grid->setSource(nullptr, {});
-        m_session->closeAll();
-    }
+    if (m_manager.countSession(m_session, this) == 0)
+        m_session->closeAll(); // grids over its cursors let go as each alias closes
     platform::messages().clearWait();
 }
 

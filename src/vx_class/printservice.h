@@ -3,6 +3,7 @@
 #pragma once
 
 #include "charprinter.h"
+#include "printoptions.h"
 
 #include <platform/reportdata.h>
 #include <platform/reportdocument.h>
@@ -21,16 +22,6 @@ namespace vx {
 
 class PrinterBackend;
 class VxProc;
-
-/// The arguments of tiskw after the layout name.
-struct PrintOptions
-{
-    bool label = false; // a label layout: always printed whole
-    bool lDOS = false;  // a text-mode report for a character printer
-    bool lKODY = false; // immediate text mode: printer control codes around the text
-    QString xxSoubor;   // file name proposed for the export
-    QString xxMail;     // address proposed when the export is mailed
-};
 
 /// Settings a host program may define; this program defines none, so all are unset.
 struct PrintHost

@@ -49,8 +49,17 @@ void VxGrid::setSource(platform::Cursor *cursor, std::vector<GridColumn> columns
     setModel(nullptr);
     delete m_model;
     m_model = nullptr;
+    disconnect(m_closing);
     if (!cursor)
         return;
+    // The grid reads its cursor directly: it lets go before the cursor's alias closes.
+    m_closing = connect(&cursor->session(),
+                        &platform::DataSession::cursorClosing,
+                        this,
+                        [this](platform::Cursor *closing) {
+                            if (closing == source())
+                                setSource(nullptr, {});
+                        });
     std::vector<int> widths;
     for (const GridColumn &column : columns)
         widths.push_back(column.width);

@@ -154,6 +154,7 @@ private:
     bool m_vxHeader = false;
     bool m_sortedAscending = true;
     platform::DataSession *m_session = nullptr;
+    QMetaObject::Connection m_closing; // to the source session's cursorClosing
     std::vector<GridColumn> m_added;
 };
 

@@ -3,9 +3,9 @@
 
 #include "datadamage.h"
 #include "errorlog.h"
-#include "fm_tiskw.h"
 #include "frameworktables.h"
 #include "programend.h"
+#include "printoptions.h"
 #include "runtimeerror.h"
 #include "textfunctions.h"
 #include "valuekinds.h"
@@ -169,9 +169,20 @@ bool VxProc::jistota(const QVariant &text, const QVariant &defaultYes, const QVa
     return platform::messages().box(shown, type, FMText) == 6;
 }
 
+static VxProc::PrintDialog &printDialog()
+{
+    static VxProc::PrintDialog dialog;
+    return dialog;
+}
+
+void VxProc::setPrintDialog(PrintDialog dialog)
+{
+    printDialog() = std::move(dialog);
+}
+
 bool VxProc::tiskw(const QString &prikaz, const platform::ReportData &data)
 {
-    return vx::tiskw(*this, prikaz, data, {}, nullptr);
+    return tiskw(prikaz, data, {}, nullptr);
 }
 
 bool VxProc::tiskw(const QString &prikaz,
@@ -179,7 +190,9 @@ bool VxProc::tiskw(const QString &prikaz,
                    const PrintOptions &options,
                    QWidget *parent)
 {
-    return vx::tiskw(*this, prikaz, data, options, parent);
+    if (!printDialog())
+        throw RuntimeError(u"Tiskový dialog není k dispozici."_s);
+    return printDialog()(*this, prikaz, data, options, parent);
 }
 
 bool VxProc::nastavds(const QVariant &session)

@@ -134,6 +134,14 @@ public:
                const platform::ReportData &data,
                const PrintOptions &options,
                QWidget *parent = nullptr);
+    using PrintDialog = std::function<bool(VxProc &,
+                                           const QString &prikaz,
+                                           const platform::ReportData &,
+                                           const PrintOptions &,
+                                           QWidget *parent)>;
+    /// Sets what tiskw opens for every service object of the process; the print dialog
+    /// installs itself (vx::installPrintDialog). tiskw without one is a RuntimeError.
+    static void setPrintDialog(PrintDialog dialog);
 
     /// Logs `code`, `text` and `program` to the log (and to the optional table `chyby`); with
     /// `show` true opens the error dialog and logs the answer. A text code with no text is the
