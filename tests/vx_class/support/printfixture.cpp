@@ -2,9 +2,9 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
-#include <vx_class/fm_tiskw.h>
-#include <vx_class/frameworktables.h>
-#include <vx_class/printservice.h>
+#include <vx_class/core/frameworktables.h>
+#include <vx_class/printing/fm_tiskw.h>
+#include <vx_class/printing/printservice.h>
 
 #include <QDir>
 #include <QElapsedTimer>
