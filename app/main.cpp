@@ -1,7 +1,7 @@
 // The executable: hands the command line to the shell's start-up.
 #include <platform/czechtranslation.h>
 #include <shell/startup.h>
-#include <vx_class/application.h>
+#include <vx_class/forms/application.h>
 
 #include <QDir>
 

@@ -6,7 +6,7 @@
 #include <platform/datasession.h>
 #include <platform/tabledef.h>
 #include <shell/listgrid.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QApplication>
 #include <QTemporaryDir>

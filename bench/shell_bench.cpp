@@ -7,8 +7,8 @@
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
 #include <shell/startup.h>
-#include <vx_class/fm_prvnispravce.h>
-#include <vx_class/globals.h>
+#include <vx_class/access/fm_prvnispravce.h>
+#include <vx_class/core/globals.h>
 
 #include <QApplication>
 #include <QDialog>

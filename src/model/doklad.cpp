@@ -13,7 +13,7 @@
 #include <platform/messages.h>
 #include <platform/tablebuilder.h>
 #include <platform/transaction.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QHash>
 #include <QSet>

@@ -11,9 +11,9 @@
 #include <platform/reportcursorsource.h>
 #include <platform/reportmapobject.h>
 #include <platform/tabledef.h>
-#include <vx_class/fm_tiskw.h>
-#include <vx_class/userstable.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/printing/fm_tiskw.h>
+#include <vx_class/tables/userstable.h>
 
 using namespace Qt::StringLiterals;
 

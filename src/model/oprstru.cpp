@@ -11,8 +11,8 @@
 #include <platform/schemastatement.h>
 #include <platform/tabledef.h>
 #include <platform/transaction.h>
-#include <vx_class/datadamage.h>
-#include <vx_class/maintenancehold.h>
+#include <vx_class/core/datadamage.h>
+#include <vx_class/core/maintenancehold.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Period numbers and the conversions between periods and dates.
 #include "period.h"
 
-#include <vx_class/vxproc.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QDate>
 #include <QtDebug>

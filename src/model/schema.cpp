@@ -1,7 +1,7 @@
 // Field lists, tags and keys of every table, in stored order.
 #include "schema.h"
 
-#include <vx_class/frameworktables.h>
+#include <vx_class/core/frameworktables.h>
 
 #include <deque>
 

@@ -11,8 +11,8 @@
 #include <platform/folderlock.h>
 #include <platform/messages.h>
 #include <platform/transaction.h>
-#include <vx_class/maintenancehold.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/maintenancehold.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QSet>
 

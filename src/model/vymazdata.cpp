@@ -12,7 +12,7 @@
 #include <platform/query.h>
 #include <platform/tabledef.h>
 #include <platform/transaction.h>
-#include <vx_class/maintenancehold.h>
+#include <vx_class/core/maintenancehold.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -366,6 +366,8 @@ void DataSession::close(const QString &alias)
     m_aliases.erase(it);
     if (m_current == key)
         m_current.clear();
+    if (entry->cursor)
+        emit cursorClosing(entry->cursor.get());
     entry->cursor.reset();
     if (entry->temp) {
         if (auto r = m_connection->exec(u"DROP TABLE IF EXISTS temp."_s + TableBuilder::quote(key));

@@ -149,6 +149,9 @@ signals:
     /// through query() outside a unit are reported with the next emission. Never for
     /// rolled-back work; TEMP tables are not listed.
     void committed(const QStringList &tables);
+    /// Emitted when an alias closes, just before its cursor is destroyed, so that views over
+    /// the cursor let go of it first.
+    void cursorClosing(platform::Cursor *cursor);
 
 private:
     friend class Transaction;

@@ -3,7 +3,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
-#include <vx_class/userstable.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QGridLayout>
 #include <QLabel>

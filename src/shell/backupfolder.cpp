@@ -1,6 +1,6 @@
 #include "backupfolder.h"
 
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "cnttisk.h"
 
-#include <vx_class/cmdbutton.h>
-#include <vx_class/frmparent.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

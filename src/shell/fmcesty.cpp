@@ -2,10 +2,10 @@
 
 #include "shellglobals.h"
 
-#include <vx_class/globals.h>
-#include <vx_class/tbox.h>
-#include <vx_class/vxgetdir.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/controls/tbox.h>
+#include <vx_class/controls/vxgetdir.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QHBoxLayout>
 #include <QIcon>

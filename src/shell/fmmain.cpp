@@ -11,12 +11,12 @@
 #include <platform/czechformat.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <vx_class/fm_uziv.h>
-#include <vx_class/globals.h>
-#include <vx_class/security.h>
-#include <vx_class/tablemaintenance.h>
-#include <vx_class/userstable.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/access/fm_uziv.h>
+#include <vx_class/access/security.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/tables/tablemaintenance.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QGuiApplication>
 #include <QLabel>

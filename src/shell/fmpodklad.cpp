@@ -3,9 +3,9 @@
 #include <platform/cursor.h>
 #include <platform/czechformat.h>
 #include <platform/datasession.h>
-#include <vx_class/globals.h>
-#include <vx_class/userstable.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 #include "fmzaloha_zip.h"
 
 #include <platform/messages.h>
-#include <vx_class/globals.h>
-#include <vx_class/zip_zaloha.h>
+#include <vx_class/backup/zip_zaloha.h>
+#include <vx_class/core/globals.h>
 
 #include <QComboBox>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <vx_class/globals.h>
-#include <vx_class/vxproc.h>
-#include <vx_class/zip_zaloha.h>
+#include <vx_class/backup/zip_zaloha.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QDir>
 #include <QFileInfo>

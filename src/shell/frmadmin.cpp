@@ -3,8 +3,8 @@
 #include "tlbhlavni.h"
 
 #include <platform/messages.h>
-#include <vx_class/frmparent.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QComboBox>
 #include <QMainWindow>

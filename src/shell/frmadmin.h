@@ -4,8 +4,8 @@
 
 #include "tlbhlavni.h"
 
-#include <vx_class/formmanager.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/formmanager.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QObject>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
-#include <vx_class/enterkey.h>
-#include <vx_class/security.h>
-#include <vx_class/userstable.h>
-#include <vx_class/vxform.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/access/security.h>
+#include <vx_class/controls/enterkey.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/forms/vxform.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "frmadmin.h"
 
 #include <platform/messages.h>
-#include <vx_class/frmparent.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QMainWindow>
 #include <QMdiArea>

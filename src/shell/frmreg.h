@@ -1,7 +1,7 @@
 // The screen registry: opens every non-modal screen by its name, once per window title.
 #pragma once
 
-#include <vx_class/formmanager.h>
+#include <vx_class/core/formmanager.h>
 
 #include <QMap>
 #include <QString>

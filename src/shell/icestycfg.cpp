@@ -3,7 +3,7 @@
 #include "shellglobals.h"
 
 #include <platform/savefile.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QFile>
 

@@ -8,13 +8,13 @@
 #include <platform/messages.h>
 #include <platform/savefile.h>
 #include <platform/transaction.h>
-#include <vx_class/exporttable.h>
-#include <vx_class/fmgrid.h>
-#include <vx_class/frmparent.h>
-#include <vx_class/globals.h>
-#include <vx_class/gridexport.h>
-#include <vx_class/search.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/export/exporttable.h>
+#include <vx_class/export/gridexport.h>
+#include <vx_class/forms/frmparent.h>
+#include <vx_class/grid/fmgrid.h>
+#include <vx_class/grid/search.h>
 
 #include <QContextMenuEvent>
 #include <QDialog>

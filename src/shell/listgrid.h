@@ -3,8 +3,8 @@
 #pragma once
 
 #include <platform/record.h>
-#include <vx_class/gridcolumn.h>
-#include <vx_class/gridexport.h>
+#include <vx_class/export/gridexport.h>
+#include <vx_class/grid/gridcolumn.h>
 
 #include <QColor>
 #include <QPointer>

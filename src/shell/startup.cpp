@@ -21,19 +21,20 @@
 #include <platform/datasession.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
-#include <vx_class/application.h>
-#include <vx_class/datadamage.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/fm_prostrw.h>
-#include <vx_class/fm_prvnispravce.h>
-#include <vx_class/fm_zheslo.h>
-#include <vx_class/globals.h>
-#include <vx_class/login.h>
-#include <vx_class/parametrs.h>
-#include <vx_class/security.h>
-#include <vx_class/vxhelp.h>
-#include <vx_class/vxproc.h>
-#include <vx_class/workstation.h>
+#include <vx_class/access/fm_prostrw.h>
+#include <vx_class/access/fm_prvnispravce.h>
+#include <vx_class/access/fm_zheslo.h>
+#include <vx_class/access/login.h>
+#include <vx_class/access/security.h>
+#include <vx_class/buttons/vxhelp.h>
+#include <vx_class/core/datadamage.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/core/workstation.h>
+#include <vx_class/forms/application.h>
+#include <vx_class/printing/fm_tiskw.h>
+#include <vx_class/tables/parametrs.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -142,6 +143,7 @@ bool Startup::preparePaths()
     vx::Globals &g = vx::globals();
     g.workFolder = m_workFolder;
     m_vx = std::make_unique<vx::VxProc>(g);
+    vx::installPrintDialog();
     m_vx->FMIkona = QString();
     m_vx->FMText = u"TAVRO-win"_s;
     m_vx->xx_vyvoj_pr = false;

@@ -2,8 +2,8 @@
 
 #include "frmadmin.h"
 
-#include <vx_class/cmdbutton.h>
-#include <vx_class/frmparent.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The self-sizing page frame of the application's screens (margins kept to the form).
 #pragma once
 
-#include <vx_class/vxpageframe.h>
+#include <vx_class/controls/vxpageframe.h>
 
 namespace shell {
 

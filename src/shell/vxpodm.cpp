@@ -2,8 +2,8 @@
 
 #include <platform/currency.h>
 #include <platform/date.h>
-#include <vx_class/maskvalidator.h>
-#include <vx_class/tbox.h>
+#include <vx_class/controls/maskvalidator.h>
+#include <vx_class/controls/tbox.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

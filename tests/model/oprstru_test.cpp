@@ -6,9 +6,9 @@
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/scriptedmessages.h>
-#include <vx_class/datadamage.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/datadamage.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include <model/uzaverka.h>
 #include <model/vymazdata.h>
 #include <platform/folderlock.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
 
 #include <QCoreApplication>
 #include <QDir>

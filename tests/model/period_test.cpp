@@ -1,9 +1,9 @@
 // Period numbers: from dates, to the next and previous month, to their first and last day.
 #include <model/period.h>
 #include <platform/scriptedmessages.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/globals.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include <shell/aktualizace.h>
 #include <shell/cnttisk.h>
 #include <shell/vxpodm.h>
-#include <vx_class/tbox.h>
+#include <vx_class/controls/tbox.h>
 
 #include <QLineEdit>
 #include <QPushButton>

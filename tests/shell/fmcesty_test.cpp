@@ -3,9 +3,9 @@
 #include <platform/scriptedmessages.h>
 #include <shell/fmcesty.h>
 #include <shell/shellglobals.h>
-#include <vx_class/globals.h>
-#include <vx_class/tbox.h>
-#include <vx_class/vxgetdir.h>
+#include <vx_class/controls/tbox.h>
+#include <vx_class/controls/vxgetdir.h>
+#include <vx_class/core/globals.h>
 
 #include <QApplication>
 #include <QDir>

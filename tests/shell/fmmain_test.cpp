@@ -8,9 +8,9 @@
 #include <platform/scriptedmessages.h>
 #include <shell/fmmain.h>
 #include <shell/shellglobals.h>
-#include <vx_class/globals.h>
-#include <vx_class/security.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/access/security.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QDate>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "support/formfixture.h"
 
 #include <platform/cursor.h>
-#include <vx_class/globals.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QComboBox>
 #include <QMdiArea>

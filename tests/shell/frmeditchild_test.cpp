@@ -5,11 +5,11 @@
 #include <platform/cursor.h>
 #include <platform/date.h>
 #include <platform/transaction.h>
-#include <vx_class/buttons.h>
-#include <vx_class/cmdbutton.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/globals.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/buttons/buttons.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QComboBox>
 #include <QFile>

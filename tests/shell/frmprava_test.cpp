@@ -2,9 +2,9 @@
 #include "support/rightsfixture.h"
 
 #include <shell/frmprava.h>
-#include <vx_class/arraymemo.h>
-#include <vx_class/fm_uziv.h>
-#include <vx_class/usersmodel.h>
+#include <vx_class/access/fm_uziv.h>
+#include <vx_class/access/usersmodel.h>
+#include <vx_class/core/arraymemo.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <shell/icestycfg.h>
 #include <shell/shellglobals.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include <shell/inifile.h>
 #include <shell/listgrid.h>
 #include <shell/listgridmodel.h>
-#include <vx_class/cmdbutton.h>
-#include <vx_class/exporttable.h>
-#include <vx_class/fmgrid.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/export/exporttable.h>
+#include <vx_class/grid/fmgrid.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

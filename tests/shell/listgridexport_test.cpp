@@ -2,7 +2,7 @@
 #include "support/gridfixture.h"
 
 #include <shell/listgrid.h>
-#include <vx_class/exporttable.h>
+#include <vx_class/export/exporttable.h>
 
 #include <QFile>
 #include <QFileInfo>

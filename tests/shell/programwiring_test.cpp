@@ -9,10 +9,10 @@
 #include <shell/frmadmin.h>
 #include <shell/frmreg.h>
 #include <shell/startup.h>
-#include <vx_class/application.h>
-#include <vx_class/frmparent.h>
-#include <vx_class/vxhelp.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/buttons/vxhelp.h>
+#include <vx_class/core/vxproc.h>
+#include <vx_class/forms/application.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include <platform/folderlock.h>
 #include <shell/frmreg.h>
-#include <vx_class/frmparent.h>
+#include <vx_class/forms/frmparent.h>
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include <shell/backupfolder.h>
 #include <shell/fmpodklad.h>
 #include <shell/startup.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QDate>
 #include <QDateTime>

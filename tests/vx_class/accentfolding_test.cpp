@@ -1,4 +1,4 @@
-#include <vx_class/accentfolding.h>
+#include <vx_class/core/accentfolding.h>
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <platform/datasession.h>
 #include <platform/storageerror.h>
 #include <platform/transaction.h>
-#include <vx_class/application.h>
-#include <vx_class/runtimeerror.h>
+#include <vx_class/core/runtimeerror.h>
+#include <vx_class/forms/application.h>
 
 #include <QObject>
 

@@ -1,5 +1,5 @@
 // The memo form of a named array: what is written reads back, and nothing else reads at all.
-#include <vx_class/arraymemo.h>
+#include <vx_class/core/arraymemo.h>
 
 #include <gtest/gtest.h>
 

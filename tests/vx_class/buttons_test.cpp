@@ -1,13 +1,13 @@
 // The standard buttons and bars: letters, navigation, deleting, the print-or-close pair.
 #include "support/tablefixture.h"
 
-#include <vx_class/buttons.h>
-#include <vx_class/cmdbutton.h>
-#include <vx_class/tiskk.h>
-#include <vx_class/vxabcd.h>
-#include <vx_class/vxnavigh.h>
-#include <vx_class/vxnavigv.h>
-#include <vx_class/vxvymaz.h>
+#include <vx_class/buttons/buttons.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/buttons/tiskk.h>
+#include <vx_class/buttons/vxnavigh.h>
+#include <vx_class/buttons/vxnavigv.h>
+#include <vx_class/buttons/vxvymaz.h>
+#include <vx_class/controls/vxabcd.h>
 
 #include <QDialog>
 #include <QFrame>

@@ -2,9 +2,9 @@
 #include <platform/datasession.h>
 #include <platform/query.h>
 #include <platform/scriptedmessages.h>
-#include <vx_class/cabzaloha.h>
-#include <vx_class/fm_zalp.h>
-#include <vx_class/globals.h>
+#include <vx_class/backup/cabzaloha.h>
+#include <vx_class/backup/fm_zalp.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFile>

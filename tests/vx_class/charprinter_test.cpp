@@ -1,5 +1,5 @@
 // Text for character printers: lines, code pages and letters without diacritics.
-#include <vx_class/charprinter.h>
+#include <vx_class/printing/charprinter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The base and input controls: captions, password keys, tick boxes, dates, paths, button pairs.
 #include <platform/scriptedmessages.h>
-#include <vx_class/anone.h>
-#include <vx_class/globals.h>
-#include <vx_class/preklad.h>
-#include <vx_class/vxcbx.h>
-#include <vx_class/vxcommandgroup.h>
-#include <vx_class/vxdatum.h>
-#include <vx_class/vxgetdir.h>
-#include <vx_class/vxheslo.h>
-#include <vx_class/vxhyperlink.h>
-#include <vx_class/vxkonec.h>
-#include <vx_class/vxpageframe.h>
-#include <vx_class/vxpreklad.h>
-#include <vx_class/vxshp.h>
+#include <vx_class/buttons/anone.h>
+#include <vx_class/buttons/vxkonec.h>
+#include <vx_class/controls/vxcbx.h>
+#include <vx_class/controls/vxcommandgroup.h>
+#include <vx_class/controls/vxdatum.h>
+#include <vx_class/controls/vxgetdir.h>
+#include <vx_class/controls/vxheslo.h>
+#include <vx_class/controls/vxhyperlink.h>
+#include <vx_class/controls/vxpageframe.h>
+#include <vx_class/controls/vxshp.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/preklad.h>
+#include <vx_class/forms/vxpreklad.h>
 
 #include <QDialog>
 #include <QDir>
@@ -272,7 +272,7 @@ TEST_F(VxGetDirTest, FileThatMustLieInTheFolder)
 
 } // namespace
 
-#include <vx_class/vxoptiongroup.h>
+#include <vx_class/controls/vxoptiongroup.h>
 
 #include <QRadioButton>
 

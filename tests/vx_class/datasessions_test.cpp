@@ -2,7 +2,7 @@
 
 #include <platform/datasession.h>
 #include <platform/transaction.h>
-#include <vx_class/datasessions.h>
+#include <vx_class/core/datasessions.h>
 
 #include <optional>
 

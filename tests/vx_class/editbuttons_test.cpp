@@ -3,15 +3,15 @@
 
 #include <platform/reportdata.h>
 #include <platform/reportrowsource.h>
-#include <vx_class/ciselnik.h>
-#include <vx_class/cmdbutton.h>
-#include <vx_class/maskbox.h>
-#include <vx_class/vxhelp.h>
-#include <vx_class/vxopis.h>
-#include <vx_class/vxoprav.h>
-#include <vx_class/vxuloz.h>
-#include <vx_class/vxvloz.h>
-#include <vx_class/vxzrus.h>
+#include <vx_class/buttons/ciselnik.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/buttons/vxhelp.h>
+#include <vx_class/buttons/vxopis.h>
+#include <vx_class/buttons/vxoprav.h>
+#include <vx_class/buttons/vxuloz.h>
+#include <vx_class/buttons/vxvloz.h>
+#include <vx_class/buttons/vxzrus.h>
+#include <vx_class/controls/maskbox.h>
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/frameworktables.h>
-#include <vx_class/globals.h>
-#include <vx_class/programend.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/frameworktables.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/programend.h>
 
 #include <QDir>
 #include <QFile>

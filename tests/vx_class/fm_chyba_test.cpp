@@ -1,7 +1,7 @@
 #include "support/printfixture.h"
 
-#include <vx_class/fm_chyba.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/forms/fm_chyba.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "support/printfixture.h"
 
 #include <platform/mailcomposer.h>
-#include <vx_class/fm_mail.h>
+#include <vx_class/printing/fm_mail.h>
 
 #include <QDir>
 #include <QFile>

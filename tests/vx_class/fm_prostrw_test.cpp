@@ -1,8 +1,8 @@
 // The environment window: values taken when it opens, free space in grouped kilobytes.
 #include "support/vxfixture.h"
 
-#include <vx_class/fm_prostrw.h>
-#include <vx_class/workstation.h>
+#include <vx_class/access/fm_prostrw.h>
+#include <vx_class/core/workstation.h>
 
 #include <QDir>
 #include <QLineEdit>

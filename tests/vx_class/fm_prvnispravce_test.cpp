@@ -2,10 +2,10 @@
 #include "support/typing.h"
 #include "support/usersfixture.h"
 
-#include <vx_class/fm_prvnispravce.h>
-#include <vx_class/login.h>
-#include <vx_class/passwordhash.h>
-#include <vx_class/security.h>
+#include <vx_class/access/fm_prvnispravce.h>
+#include <vx_class/access/login.h>
+#include <vx_class/access/security.h>
+#include <vx_class/tables/passwordhash.h>
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "support/printfixture.h"
 #include "support/tablefixture.h"
 
-#include <vx_class/fm_tiskw.h>
-#include <vx_class/layouteditor.h>
-#include <vx_class/reportpreview.h>
+#include <vx_class/printing/fm_tiskw.h>
+#include <vx_class/printing/layouteditor.h>
+#include <vx_class/printing/reportpreview.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "support/usersfixture.h"
 
 #include <platform/transaction.h>
-#include <vx_class/fm_uziv.h>
-#include <vx_class/passwordhash.h>
-#include <vx_class/security.h>
-#include <vx_class/usersmodel.h>
-#include <vx_class/userstable.h>
+#include <vx_class/access/fm_uziv.h>
+#include <vx_class/access/security.h>
+#include <vx_class/access/usersmodel.h>
+#include <vx_class/tables/passwordhash.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QApplication>
 #include <QDialog>

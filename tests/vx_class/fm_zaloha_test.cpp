@@ -1,4 +1,4 @@
-#include <vx_class/fm_zaloha.h>
+#include <vx_class/backup/fm_zaloha.h>
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "support/typing.h"
 #include "support/usersfixture.h"
 
-#include <vx_class/fm_zheslo.h>
-#include <vx_class/passwordhash.h>
+#include <vx_class/access/fm_zheslo.h>
+#include <vx_class/tables/passwordhash.h>
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "common/xlsreader.h"
 
-#include <vx_class/compoundfile.h>
-#include <vx_class/exporttable.h>
-#include <vx_class/gridexport.h>
+#include <vx_class/export/compoundfile.h>
+#include <vx_class/export/exporttable.h>
+#include <vx_class/export/gridexport.h>
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,10 +2,10 @@
 #include "support/tablefixture.h"
 
 #include <platform/cursor.h>
-#include <vx_class/frmchild.h>
-#include <vx_class/gridmodel.h>
-#include <vx_class/vxgrid.h>
-#include <vx_class/vxheader.h>
+#include <vx_class/forms/frmchild.h>
+#include <vx_class/grid/gridmodel.h>
+#include <vx_class/grid/vxgrid.h>
+#include <vx_class/grid/vxheader.h>
 
 #include <QFile>
 #include <QHeaderView>

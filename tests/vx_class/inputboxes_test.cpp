@@ -1,17 +1,17 @@
 // The masked boxes and the from-to pairs of the input controls.
-#include <vx_class/maskbox.h>
-#include <vx_class/sel2dat.h>
-#include <vx_class/sel2obd.h>
-#include <vx_class/sel2tbox.h>
-#include <vx_class/vx2obdobi.h>
-#include <vx_class/vx2vars.h>
-#include <vx_class/vxaucet.h>
-#include <vx_class/vxcena.h>
-#include <vx_class/vxdatum.h>
-#include <vx_class/vxobdobi.h>
-#include <vx_class/vxrok.h>
-#include <vx_class/vxucet.h>
-#include <vx_class/vxvars.h>
+#include <vx_class/controls/maskbox.h>
+#include <vx_class/controls/sel2dat.h>
+#include <vx_class/controls/sel2obd.h>
+#include <vx_class/controls/sel2tbox.h>
+#include <vx_class/controls/vx2obdobi.h>
+#include <vx_class/controls/vx2vars.h>
+#include <vx_class/controls/vxaucet.h>
+#include <vx_class/controls/vxcena.h>
+#include <vx_class/controls/vxdatum.h>
+#include <vx_class/controls/vxobdobi.h>
+#include <vx_class/controls/vxrok.h>
+#include <vx_class/controls/vxucet.h>
+#include <vx_class/controls/vxvars.h>
 
 #include <QApplication>
 #include <QCheckBox>

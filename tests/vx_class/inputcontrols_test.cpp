@@ -1,8 +1,8 @@
 // The period spinner's rules, the account mask, the date pair and the interval boxes.
-#include <vx_class/selinterval.h>
-#include <vx_class/vx2datum.h>
-#include <vx_class/vxdatum.h>
-#include <vx_class/vxobdobi.h>
+#include <vx_class/controls/selinterval.h>
+#include <vx_class/controls/vx2datum.h>
+#include <vx_class/controls/vxdatum.h>
+#include <vx_class/controls/vxobdobi.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,9 +123,9 @@ TEST(SelInterval, EnterOnTheTickSwitchesBothBoxesAtOnce)
 
 #include "support/tablefixture.h"
 
-#include <vx_class/tbox.h>
-#include <vx_class/vxgrid.h>
-#include <vx_class/vxvyberc.h>
+#include <vx_class/controls/tbox.h>
+#include <vx_class/grid/vxgrid.h>
+#include <vx_class/grid/vxvyberc.h>
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "support/typing.h"
 #include "support/usersfixture.h"
 
-#include <vx_class/login.h>
-#include <vx_class/loginconfig.h>
-#include <vx_class/parametrs.h>
-#include <vx_class/passwordhash.h>
+#include <vx_class/access/login.h>
+#include <vx_class/access/loginconfig.h>
+#include <vx_class/tables/parametrs.h>
+#include <vx_class/tables/passwordhash.h>
 
 #include <QApplication>
 #include <QDateEdit>

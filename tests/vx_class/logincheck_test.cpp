@@ -2,10 +2,10 @@
 #include "support/typing.h"
 #include "support/usersfixture.h"
 
-#include <vx_class/fm_login.h>
-#include <vx_class/logincheck.h>
-#include <vx_class/passwordhash.h>
-#include <vx_class/userstable.h>
+#include <vx_class/access/fm_login.h>
+#include <vx_class/access/logincheck.h>
+#include <vx_class/tables/passwordhash.h>
+#include <vx_class/tables/userstable.h>
 
 #include <QApplication>
 #include <QDateEdit>

@@ -3,9 +3,9 @@
 #include "support/printfixture.h"
 
 #include <platform/smtpclient.h>
-#include <vx_class/fm_mail.h>
-#include <vx_class/mail.h>
-#include <vx_class/vxhyperlink.h>
+#include <vx_class/controls/vxhyperlink.h>
+#include <vx_class/core/mail.h>
+#include <vx_class/printing/fm_mail.h>
 
 #include <QTest>
 

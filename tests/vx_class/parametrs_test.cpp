@@ -2,7 +2,7 @@
 // by a load.
 #include "support/usersfixture.h"
 
-#include <vx_class/parametrs.h>
+#include <vx_class/tables/parametrs.h>
 
 using namespace Qt::StringLiterals;
 

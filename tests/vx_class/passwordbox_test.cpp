@@ -1,7 +1,7 @@
 // The password box: which keys it takes.
 #include "support/typing.h"
 
-#include <vx_class/passwordbox.h>
+#include <vx_class/controls/passwordbox.h>
 
 #include <QApplication>
 #include <QTest>

@@ -2,8 +2,8 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
-#include <vx_class/globals.h>
-#include <vx_class/procedures.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/core/procedures.h>
 
 #include <QDir>
 #include <QFile>

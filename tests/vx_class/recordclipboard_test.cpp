@@ -2,7 +2,7 @@
 #include "support/vxfixture.h"
 
 #include <platform/cursor.h>
-#include <vx_class/recordclipboard.h>
+#include <vx_class/tables/recordclipboard.h>
 
 #include <QDir>
 

@@ -4,10 +4,10 @@
 #include "support/typing.h"
 
 #include <platform/datasession.h>
-#include <vx_class/fmhledej.h>
-#include <vx_class/maskvalidator.h>
-#include <vx_class/search.h>
-#include <vx_class/vxgtbox.h>
+#include <vx_class/controls/maskvalidator.h>
+#include <vx_class/grid/fmhledej.h>
+#include <vx_class/grid/search.h>
+#include <vx_class/grid/vxgtbox.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>

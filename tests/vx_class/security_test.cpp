@@ -1,8 +1,8 @@
 // The rights object: levels by number, loaded and saved per user, never leaking between users.
 #include "support/usersfixture.h"
 
-#include <vx_class/arraymemo.h>
-#include <vx_class/security.h>
+#include <vx_class/access/security.h>
+#include <vx_class/core/arraymemo.h>
 
 using namespace Qt::StringLiterals;
 

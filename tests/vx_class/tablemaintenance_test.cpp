@@ -3,9 +3,9 @@
 #include "support/usersfixture.h"
 
 #include <platform/tablerebuild.h>
-#include <vx_class/login.h>
-#include <vx_class/passwordhash.h>
-#include <vx_class/tablemaintenance.h>
+#include <vx_class/access/login.h>
+#include <vx_class/tables/passwordhash.h>
+#include <vx_class/tables/tablemaintenance.h>
 
 #include <QApplication>
 #include <QDialog>

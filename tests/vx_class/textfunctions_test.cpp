@@ -1,7 +1,7 @@
 #include <platform/currency.h>
 #include <platform/date.h>
 #include <platform/decimal.h>
-#include <vx_class/textfunctions.h>
+#include <vx_class/core/textfunctions.h>
 
 #include <QDate>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 // The framework grid over a cursor, its record pointer, its cells and the column chooser.
 #include "support/tablefixture.h"
 
-#include <vx_class/cmdbutton.h>
-#include <vx_class/fmgrid.h>
-#include <vx_class/frmchild.h>
-#include <vx_class/gridmodel.h>
-#include <vx_class/search.h>
-#include <vx_class/vxgrid.h>
+#include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/forms/frmchild.h>
+#include <vx_class/grid/fmgrid.h>
+#include <vx_class/grid/gridmodel.h>
+#include <vx_class/grid/search.h>
+#include <vx_class/grid/vxgrid.h>
 
 #include <QAbstractItemModelTester>
 #include <QFile>

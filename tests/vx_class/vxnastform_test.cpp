@@ -1,12 +1,12 @@
 // The window settings of the service dialogs: colour, icon, on top, centring and stretching.
 #include "support/usersfixture.h"
 
-#include <vx_class/fm_login.h>
-#include <vx_class/fm_prostrw.h>
-#include <vx_class/globals.h>
-#include <vx_class/logincheck.h>
-#include <vx_class/vxhyperlink.h>
-#include <vx_class/vxnastform.h>
+#include <vx_class/access/fm_login.h>
+#include <vx_class/access/fm_prostrw.h>
+#include <vx_class/access/logincheck.h>
+#include <vx_class/controls/vxhyperlink.h>
+#include <vx_class/core/globals.h>
+#include <vx_class/forms/vxnastform.h>
 
 #include <QDialog>
 #include <QDir>

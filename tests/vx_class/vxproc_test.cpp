@@ -4,9 +4,9 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/decimal.h>
-#include <vx_class/datadamage.h>
-#include <vx_class/errorlog.h>
-#include <vx_class/runtimeerror.h>
+#include <vx_class/core/datadamage.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/runtimeerror.h>
 
 #include <QCoreApplication>
 #include <QDir>

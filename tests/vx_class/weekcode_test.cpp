@@ -1,5 +1,5 @@
 // Week codes of dates under the three rules for the first week of the year.
-#include <vx_class/weekcode.h>
+#include <vx_class/core/weekcode.h>
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <platform/scriptedmessages.h>
 #include <platform/tabledef.h>
 #include <platform/ziparchive.h>
-#include <vx_class/globals.h>
-#include <vx_class/zip_zaloha.h>
+#include <vx_class/backup/zip_zaloha.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFile>

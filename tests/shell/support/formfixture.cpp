@@ -5,7 +5,7 @@
 
 #include <platform/date.h>
 #include <platform/record.h>
-#include <vx_class/frameworktables.h>
+#include <vx_class/core/frameworktables.h>
 
 #include <QApplication>
 #include <QFormLayout>

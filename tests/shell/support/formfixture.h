@@ -10,10 +10,10 @@
 #include <shell/frmreg.h>
 #include <shell/mainwindow.h>
 #include <shell/tlbhlavni.h>
-#include <vx_class/buttons.h>
-#include <vx_class/frmchild.h>
-#include <vx_class/frmeditchild.h>
-#include <vx_class/frmmodal.h>
+#include <vx_class/buttons/buttons.h>
+#include <vx_class/forms/frmchild.h>
+#include <vx_class/forms/frmeditchild.h>
+#include <vx_class/forms/frmmodal.h>
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include <platform/scriptedmessages.h>
 #include <platform/tabledef.h>
 #include <shell/listgrid.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include <model/schema.h>
 #include <platform/cursor.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 

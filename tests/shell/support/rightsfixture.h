@@ -3,8 +3,8 @@
 
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
-#include <vx_class/security.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/access/security.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QTemporaryDir>
 

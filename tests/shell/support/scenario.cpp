@@ -4,7 +4,7 @@
 #include <shell/frmreg.h>
 #include <shell/mainwindow.h>
 #include <shell/startup.h>
-#include <vx_class/errorlog.h>
+#include <vx_class/core/errorlog.h>
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,8 +2,9 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
-#include <vx_class/frameworktables.h>
-#include <vx_class/printservice.h>
+#include <vx_class/core/frameworktables.h>
+#include <vx_class/printing/fm_tiskw.h>
+#include <vx_class/printing/printservice.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ platform::Result<void> FakePrinters::printRaw(const QString &path, const QString
 void PrintFixture::SetUp()
 {
     VxFixture::SetUp();
+    vx::installPrintDialog();
     m_previousPrinters = vx::setPrinterBackend(&m_printers);
     vx::printHost() = vx::PrintHost{};
     m_rows

@@ -6,7 +6,7 @@
 
 #include <platform/reportdata.h>
 #include <platform/reportmemorysource.h>
-#include <vx_class/printerbackend.h>
+#include <vx_class/printing/printerbackend.h>
 
 #include <QStringList>
 #include <QTemporaryDir>

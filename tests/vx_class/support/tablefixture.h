@@ -5,7 +5,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
-#include <vx_class/formmanager.h>
+#include <vx_class/core/formmanager.h>
 
 #include <QTemporaryDir>
 

@@ -4,8 +4,8 @@
 #include "common/datafolder.h"
 
 #include <platform/datasession.h>
-#include <vx_class/frameworktables.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/frameworktables.h>
+#include <vx_class/core/globals.h>
 
 using namespace Qt::StringLiterals;
 

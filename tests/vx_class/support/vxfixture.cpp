@@ -3,8 +3,8 @@
 
 #include "common/goods.h"
 
-#include <vx_class/errorlog.h>
-#include <vx_class/globals.h>
+#include <vx_class/core/errorlog.h>
+#include <vx_class/core/globals.h>
 
 #include <QDir>
 #include <QFile>

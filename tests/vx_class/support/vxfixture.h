@@ -4,7 +4,7 @@
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
 #include <platform/tabledef.h>
-#include <vx_class/vxproc.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QByteArray>
 #include <QDateTime>
