@@ -1,6 +1,7 @@
 #include "reportpdfwriter.h"
 
 #include "reportpainter.h"
+#include "savefile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,7 +44,7 @@ Result<void> ReportPdfWriter::write(const ReportDocument &doc,
         ReportPainter::paintPages(painter, writer, doc, pages.value(), progress);
         painter.end();
     }
-    if (!file.commit())
+    if (!commitSaveFile(file))
         return makeError(ErrorCode::Storage,
                          u"Soubor %1 nelze zapsat: %2."_s.arg(path, file.errorString()));
     return {};

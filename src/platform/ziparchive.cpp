@@ -1,6 +1,8 @@
 // ZIP archives through libzip.
 #include "ziparchive.h"
 
+#include "savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,7 +153,7 @@ ZipArchive::extractAll(const QString &archivePath, const QString &folder, const 
             out.cancelWriting();
             return makeError(ErrorCode::Storage, u"Soubor nelze zapsat "_s + names[int(i)]);
         }
-        if (!out.commit())
+        if (!commitSaveFile(out))
             return makeError(ErrorCode::Storage, u"Soubor nelze zapsat "_s + names[int(i)]);
     }
     return {};

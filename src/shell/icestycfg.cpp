@@ -2,6 +2,7 @@
 
 #include "shellglobals.h"
 
+#include <platform/savefile.h>
 #include <vx_class/globals.h>
 
 #include <QFile>
@@ -30,7 +31,7 @@ platform::Result<void> IcestyCfg::write(const QString &path)
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         text += (it.key() + u'=' + it.value() + u'\n').toUtf8();
     file.write(text);
-    if (!file.commit())
+    if (!platform::commitSaveFile(file))
         return platform::makeError(platform::ErrorCode::Storage, path);
     return {};
 }

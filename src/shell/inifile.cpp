@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include <platform/savefile.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -143,7 +145,8 @@ IniFile::setValue(const QString &section, const QString &key, const QString &val
     const QString text = file.lines.join(end) + end;
     const QByteArray bytes = file.latin ? text.toLatin1() : text.toUtf8();
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()
+        || !platform::commitSaveFile(out))
         return platform::makeError(platform::ErrorCode::Storage,
                                    u"Soubor %1 nelze zapsat: %2"_s.arg(
                                        QFileInfo(m_path).absoluteFilePath(), out.errorString()));

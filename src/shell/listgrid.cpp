@@ -6,6 +6,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 #include <platform/transaction.h>
 #include <vx_class/exporttable.h>
 #include <vx_class/fmgrid.h>
@@ -165,7 +166,8 @@ QString plainValue(const vx::ExportCell &cell, const vx::ExportColumn &column)
 platform::Result<void> saveBytes(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !platform::commitSaveFile(file))
         return platform::makeError(platform::ErrorCode::Storage,
                                    u"Soubor %1 nelze zapsat: %2"_s.arg(
                                        QFileInfo(fileName).absoluteFilePath(), file.errorString()));

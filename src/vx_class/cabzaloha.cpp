@@ -9,6 +9,7 @@
 #include <platform/databasefile.h>
 #include <platform/folderlock.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +151,7 @@ void CabZaloha::zuloz(const QString &dataFolder, const QString &backupFolder)
                + QDate::currentDate().toString(u"dd.MM.yyyy"_s) + u"\nZAL_TIM="_s
                + QTime::currentTime().toString(u"HH:mm:ss"_s) + u'\n')
                   .toUtf8());
-    if (!cfg.commit())
+    if (!platform::commitSaveFile(cfg))
         return failed();
     // Volumes of an older backup go only now that the new one is complete.
     for (const QString &old : QDir(target).entryList({u"ZAL_*.CAB"_s}, QDir::Files)) {

@@ -4,6 +4,7 @@
 
 #include <platform/mailcomposer.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -124,8 +125,8 @@ bool FM_MAIL::saveSettings()
     const QByteArray content = QByteArray(outlook ? "MAIL=OUTLOOK" : "MAIL=MAPI") + "\r\n"
                                + (nezobrazovat ? "ZOBRAZOVAT=OFF" : "ZOBRAZOVAT=ON") + "\r\n";
     QSaveFile file(configPath());
-    const bool ok
-        = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+                    && platform::commitSaveFile(file);
     platform::messages().box(ok ? u"Nastavení bylo uloženo do souboru MAIL.CFG."_s
                                 : u"Nastavení se nepodařilo uložit do souboru MAIL.CFG."_s,
                              platform::Box::Stop,

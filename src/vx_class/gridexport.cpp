@@ -3,6 +3,8 @@
 #include "exporttable.h"
 #include "xlswriter.h"
 
+#include <platform/savefile.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -154,7 +156,8 @@ QString xmlText(const QString &text)
 platform::Result<> saveBytes(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !platform::commitSaveFile(file))
         return platform::makeError(platform::ErrorCode::Storage,
                                    u"Soubor %1 nelze zapsat: %2"_s.arg(
                                        QFileInfo(fileName).absoluteFilePath(), file.errorString()));

@@ -4,6 +4,7 @@
 #include <platform/reportlayoutparser.h>
 #include <platform/reportpaginator.h>
 #include <platform/reportpainter.h>
+#include <platform/savefile.h>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -250,7 +251,8 @@ bool LayoutEditor::save()
     }
     QSaveFile file(m_path);
     const QByteArray bytes = source.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !platform::commitSaveFile(file)) {
         platform::messages().box(u"Sestavu nelze uložit do souboru %1."_s.arg(m_path),
                                  platform::Box::Warning,
                                  u"Upozornění ... "_s);

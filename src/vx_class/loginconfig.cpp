@@ -1,6 +1,8 @@
 // LoginConfig: login.cfg, who logged in last on this workstation (never a password).
 #include "loginconfig.h"
 
+#include <platform/savefile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -74,7 +76,7 @@ platform::Result<void> LoginConfig::save(const QString &folder) const
     if (!file.open(QIODevice::WriteOnly))
         return platform::makeError(platform::ErrorCode::Storage, file.errorString());
     file.write(text().toUtf8());
-    if (!file.commit())
+    if (!platform::commitSaveFile(file))
         return platform::makeError(platform::ErrorCode::Storage, file.errorString());
     return {};
 }

@@ -92,7 +92,7 @@ void PrintService::rememberPrinter(const QString &printer) const
         return;
     file.write(printer.toUtf8() + '\n');
     // A setting that cannot be kept costs the user one choice next time, nothing more.
-    (void)file.commit();
+    (void)platform::commitSaveFile(file);
 }
 
 QString PrintService::currentPrinter()

@@ -7,6 +7,7 @@
 
 #include <platform/datasession.h>
 #include <platform/messages.h>
+#include <platform/savefile.h>
 
 #include <QDir>
 #include <QSaveFile>
@@ -105,7 +106,7 @@ void save_error(const QVariantList &items, bool &llchyba)
     QSaveFile file(QDir(globals().workFolder).filePath(u"ErrorArray.txt"_s));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
-        file.commit();
+        (void)platform::commitSaveFile(file);
     }
     llchyba = true;
 }
