@@ -1,13 +1,12 @@
 // Locks that die with their holder: presence, record, header and table locks, in one process
 // between sessions and across real processes (a holder killed with SIGKILL included).
+#include "common/helperprocess.h"
 #include "support/enginefixture.h"
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/lockfile.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -147,8 +146,9 @@ TEST_F(SessionLocks, LocksOfATableThatIsNotOpenAreRefused)
 
 // The holder process: the test binary run again with TAVRO_LOCK_HOLDER naming the folder.
 // It opens ZBOZI in TAVRO_LOCK_MODE, locks record TAVRO_LOCK_RECORD when given, says
-// "HOLDER ready" and obeys "close" lines on its input until the input ends.
-TEST(LockHolder, HoldsUntilTold)
+// "HOLDER ready" and obeys "close" lines on its input until the input ends. Disabled, so that
+// the suite does not list it.
+TEST(LockHolder, DISABLED_HoldsUntilTold)
 {
     const QString folder = qEnvironmentVariable("TAVRO_LOCK_HOLDER");
     if (folder.isEmpty())
@@ -200,23 +200,12 @@ protected:
         env.insert(u"TAVRO_LOCK_HOLDER"_s, m_folder);
         env.insert(u"TAVRO_LOCK_MODE"_s, QString::fromLatin1(c.holderMode));
         env.insert(u"TAVRO_LOCK_RECORD"_s, QString::number(c.holderRecord));
-        m_holder.setProcessEnvironment(env);
-        m_holder.setProcessChannelMode(QProcess::MergedChannels);
-        m_holder.start(QCoreApplication::applicationFilePath(),
-                       {u"--gtest_filter=LockHolder.HoldsUntilTold"_s});
-        return waitFor("HOLDER ready");
+        return testsupport::startHelper(m_holder, u"LockHolder.DISABLED_HoldsUntilTold"_s, env)
+               && waitFor("HOLDER ready");
     }
-    // Reads the holder's output until `line` appears, for at most ten seconds.
     bool waitFor(const QByteArray &line)
     {
-        QDeadlineTimer deadline(10'000);
-        while (!m_output.contains(line) && !deadline.hasExpired()) {
-            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
-                && m_holder.state() == QProcess::NotRunning)
-                break;
-            m_output += m_holder.readAll();
-        }
-        return m_output.contains(line);
+        return testsupport::readUntil(m_holder, m_output, line);
     }
     Result<void> attempt(DataSession &session, const ProcessCase &c)
     {
@@ -262,14 +251,16 @@ TEST_P(ProcessLocks, RefusedWhileTheHolderLivesGrantedOnceItGoes)
     if (c.end == ProcessCase::Kill) {
         m_holder.kill(); // SIGKILL: the kernel alone releases the locks
         ASSERT_TRUE(m_holder.waitForFinished(10'000));
+        // The kill ended the holder, while it held: it never ends by itself before its input.
+        EXPECT_EQ(m_holder.exitStatus(), QProcess::CrashExit) << m_output.toStdString();
     } else {
         m_holder.write("close\n");
         ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
     }
     auto granted = attempt(*m_session, c);
     EXPECT_TRUE(granted) << granted.error().text.toStdString();
-    m_holder.closeWriteChannel();
-    m_holder.waitForFinished(10'000);
+    if (c.end == ProcessCase::Close)
+        testsupport::expectEndsCleanly(m_holder, m_output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,

@@ -1,3 +1,4 @@
+#include "common/helperprocess.h"
 #include "support/vxfixture.h"
 
 #include <platform/cursor.h>
@@ -6,8 +7,6 @@
 #include <vx_class/errorlog.h>
 #include <vx_class/runtimeerror.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -332,8 +331,8 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
 
 // The holder process: this test binary again, with TAVRO_USE_HOLDER naming the data folder. It
 // opens CENIK (exclusively when TAVRO_USE_EXCLUSIVE is 1), says "HOLDER ready" and closes the
-// table on a "close" line, until its input ends.
-TEST(UseHolder, HoldsUntilTold)
+// table on a "close" line, until its input ends. Disabled, so that the suite does not list it.
+TEST(UseHolder, DISABLED_HoldsUntilTold)
 {
     const QString folder = qEnvironmentVariable("TAVRO_USE_HOLDER");
     if (folder.isEmpty()) {
@@ -376,17 +375,9 @@ protected:
         }
         Use::TearDown();
     }
-    // Reads the holder's output until `line` appears, for at most ten seconds.
     bool waitFor(const QByteArray &line)
     {
-        QDeadlineTimer deadline(10'000);
-        while (!m_output.contains(line) && !deadline.hasExpired()) {
-            if (!m_holder.waitForReadyRead(int(deadline.remainingTime()))
-                && m_holder.state() == QProcess::NotRunning)
-                break;
-            m_output += m_holder.readAll();
-        }
-        return m_output.contains(line);
+        return testsupport::readUntil(m_holder, m_output, line);
     }
     QProcess m_holder;
     QByteArray m_output;
@@ -398,10 +389,7 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TAVRO_USE_HOLDER"_s, dataFolder());
     env.insert(u"TAVRO_USE_EXCLUSIVE"_s, c.holderExclusive ? u"1"_s : u"0"_s);
-    m_holder.setProcessEnvironment(env);
-    m_holder.setProcessChannelMode(QProcess::MergedChannels);
-    m_holder.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=UseHolder.HoldsUntilTold"_s});
+    ASSERT_TRUE(testsupport::startHelper(m_holder, u"UseHolder.DISABLED_HoldsUntilTold"_s, env));
     ASSERT_TRUE(waitFor("HOLDER ready")) << m_output.toStdString();
 
     EXPECT_FALSE(m_vx->use(u"CENIK"_s, u"CENIK"_s, {}, c.askExclusive));
@@ -420,6 +408,8 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
     if (c.killed) {
         m_holder.kill(); // SIGKILL: only the kernel releases what the holder held
         ASSERT_TRUE(m_holder.waitForFinished(10'000));
+        // The kill ended the holder, while it held: it never ends by itself before its input.
+        EXPECT_EQ(m_holder.exitStatus(), QProcess::CrashExit) << m_output.toStdString();
     } else {
         m_holder.write("close\n");
         ASSERT_TRUE(waitFor("HOLDER closed")) << m_output.toStdString();
@@ -428,8 +418,8 @@ TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
     EXPECT_EQ(m_session->isExclusive(u"CENIK"_s), c.askExclusive);
     EXPECT_EQ(m_session->currentAlias(), u"CENIK"_s);
     EXPECT_EQ(m_messages.shown().size(), 1);
-    m_holder.closeWriteChannel();
-    m_holder.waitForFinished(10'000);
+    if (!c.killed)
+        testsupport::expectEndsCleanly(m_holder, m_output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
