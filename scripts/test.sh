@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds once and runs every test.
+# Installs what is missing, builds once and runs every test: first in the Release tree (build/),
+# after the check of the layers' includes, then again built with the address and undefined-behaviour sanitizers (build-asan/, the tests
+# and the libraries they need only). Any failing test fails the run; nothing is retried.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# No file may include a header of a layer or framework group that stands on its own.
+python3 scripts/check-layers.py
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-# A test that fails is run once more and reported with both outcomes in its output: one rare
-# failure of the multi-process posting test was seen under load and not reproduced since.
-ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$(nproc)"
+cd build-asan
+ctest --output-on-failure -j "$(nproc)" --timeout 300

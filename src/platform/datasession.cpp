@@ -68,6 +68,7 @@ DataSession::DataSession(QString folder, SessionOptions options)
 
 DataSession::~DataSession()
 {
+    m_guardHandle.reset(); // guards still alive become inert
     rollbackAll();
     m_current.clear();
     m_aliases.clear(); // cursors go before the connection

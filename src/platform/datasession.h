@@ -190,6 +190,9 @@ private:
     std::vector<unsigned> m_units; // ids of the open units, outermost first
     unsigned m_txSerial = 0;
     bool m_txDoomed = false; // an inner unit rolled back: the outer one cannot commit
+    // What the guards of this session's units hold, weakly: it owns nothing (no-op deleter) and
+    // goes first when the session ends, so that a guard left alive sees the session gone.
+    std::shared_ptr<DataSession> m_guardHandle{this, [](DataSession *) {}};
 };
 
 } // namespace platform

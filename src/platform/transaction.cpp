@@ -6,7 +6,7 @@
 namespace platform {
 
 Transaction::Transaction(DataSession &session)
-    : m_session(&session)
+    : m_session(session.m_guardHandle)
 {
     auto begun = session.beginUnit(m_depth, m_generation);
     m_active = begun.ok();
@@ -15,7 +15,7 @@ Transaction::Transaction(DataSession &session)
 }
 
 Transaction::Transaction(Transaction &&other) noexcept
-    : m_session(std::exchange(other.m_session, nullptr))
+    : m_session(std::move(other.m_session))
     , m_depth(other.m_depth)
     , m_generation(other.m_generation)
     , m_active(std::exchange(other.m_active, false))
@@ -29,22 +29,26 @@ Transaction::~Transaction()
 
 Result<void> Transaction::commit()
 {
-    if (!m_session)
-        return makeError(ErrorCode::Failed, QStringLiteral("Transakce nemá seanci."));
+    const std::shared_ptr<DataSession> session = m_session.lock();
+    if (!session) {
+        m_active = false;
+        return makeError(ErrorCode::Failed, QStringLiteral("Datová seance transakce už skončila."));
+    }
     if (!m_active)
         return m_beginError.text.isEmpty()
                    ? makeError(ErrorCode::Failed, QStringLiteral("Transakce už byla ukončena."))
                    : m_beginError;
     m_active = false;
-    return m_session->commitUnit(m_depth, m_generation);
+    return session->commitUnit(m_depth, m_generation);
 }
 
 void Transaction::rollback()
 {
-    if (!m_session || !m_active)
+    const std::shared_ptr<DataSession> session = m_session.lock();
+    if (!session || !m_active)
         return;
     m_active = false;
-    m_session->rollbackUnit(m_depth, m_generation);
+    session->rollbackUnit(m_depth, m_generation);
 }
 
 } // namespace platform

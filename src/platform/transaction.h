@@ -3,6 +3,8 @@
 
 #include "result.h"
 
+#include <memory>
+
 namespace platform {
 
 class DataSession;
@@ -14,7 +16,9 @@ class DataSession;
 /// A guard that ends without commit() rolls back: a nested one to its savepoint, and it dooms
 /// the whole outer unit, whose commit() then fails and rolls everything back. The destructor
 /// never throws. When the session rolls back everything (DataSession::rollbackAll), guards still
-/// alive become inert and their commit() fails. Move-only; must not outlive its session.
+/// alive become inert and their commit() fails. A guard may outlive its session: the session's
+/// end rolls its units back, and the guard holds only a weak handle to it, so it becomes inert
+/// too (commit() fails, rollback() and the destructor do nothing). Move-only.
 class Transaction
 {
 public:
@@ -35,9 +39,9 @@ public:
     void rollback();
 
 private:
-    DataSession *m_session = nullptr;
-    int m_depth = 0;           // 1 for the outermost guard
-    unsigned m_generation = 0; // the session's unit this guard belongs to
+    std::weak_ptr<DataSession> m_session; // expires when the session ends
+    int m_depth = 0;                      // 1 for the outermost guard
+    unsigned m_generation = 0;            // the session's unit this guard belongs to
     bool m_active = false;
     Error m_beginError;
 };

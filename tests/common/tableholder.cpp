@@ -1,11 +1,10 @@
 #include "tableholder.h"
 
 #include "goods.h"
+#include "helperprocess.h"
 
 #include <platform/datasession.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -42,16 +41,15 @@ bool TableHolder::start(const QString &holderTest,
     env.insert(FolderVariable, folder);
     env.insert(ExclusiveVariable, exclusive ? u"1"_s : u"0"_s);
     env.insert(RecordVariable, QString::number(record));
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter="_s + holderTest});
-    return waitFor("HOLDER ready");
+    m_killed = false;
+    return startHelper(m_process, holderTest, env) && waitFor("HOLDER ready");
 }
 
 bool TableHolder::kill()
 {
     m_process.kill();
-    return m_process.waitForFinished(10'000);
+    m_killed = true;
+    return m_process.waitForFinished(10'000) && m_process.exitStatus() == QProcess::CrashExit;
 }
 
 bool TableHolder::close()
@@ -62,21 +60,13 @@ bool TableHolder::close()
 
 void TableHolder::finish()
 {
-    m_process.closeWriteChannel();
-    m_process.waitForFinished(10'000);
+    if (!m_killed)
+        expectEndsCleanly(m_process, m_output);
 }
 
-// Reads the holder's output until `line` appears, for at most ten seconds.
 bool TableHolder::waitFor(const QByteArray &line)
 {
-    QDeadlineTimer deadline(10'000);
-    while (!m_output.contains(line) && !deadline.hasExpired()) {
-        if (!m_process.waitForReadyRead(int(deadline.remainingTime()))
-            && m_process.state() == QProcess::NotRunning)
-            break;
-        m_output += m_process.readAll();
-    }
-    return m_output.contains(line);
+    return readUntil(m_process, m_output, line);
 }
 
 void TableHolder::hold()

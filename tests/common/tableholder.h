@@ -13,15 +13,18 @@ class TableHolder
 public:
     ~TableHolder(); // kills a holder still running
 
-    /// Starts this binary with `--gtest_filter=<holderTest>` holding ZBOZI of `folder`, shared
-    /// or `exclusive`, and with `record` > 0 also that record's lock. True once the holder has
-    /// said it is ready (at most ten seconds); output() tells what it said otherwise.
+    /// Starts this binary to run the disabled test `holderTest` ("Suite.DISABLED_Name"), holding
+    /// ZBOZI of `folder`, shared or `exclusive`, and with `record` > 0 also that record's lock.
+    /// True once the holder has said it is ready (at most ten seconds); output() tells what it
+    /// said otherwise.
     bool start(const QString &holderTest, const QString &folder, bool exclusive, int record = 0);
-    /// Kills the holder (SIGKILL: only the kernel releases what it held); true when it ended.
+    /// Kills the holder (SIGKILL: only the kernel releases what it held); true when the kill
+    /// ended it while it held (it never ends by itself before its input does).
     bool kill();
     /// Tells the holder to close the table; true once it has.
     bool close();
-    /// Ends the holder's input and waits for it to finish.
+    /// Ends the holder's input and expects it to end cleanly (exit code 0: no failed test and
+    /// no sanitizer finding in it); after kill() it only checks nothing more.
     void finish();
     const QByteArray &output() const { return m_output; }
 
@@ -34,6 +37,7 @@ private:
 
     QProcess m_process;
     QByteArray m_output;
+    bool m_killed = false;
 };
 
 } // namespace testsupport

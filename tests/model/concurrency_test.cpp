@@ -1,4 +1,5 @@
 // Several processes posting into the same items at once, and processes killed part-way.
+#include "common/helperprocess.h"
 #include "support/invariants.h"
 #include "support/stockdb.h"
 
@@ -9,7 +10,7 @@
 #include <platform/scriptedmessages.h>
 #include <platform/transaction.h>
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -29,9 +30,8 @@ using testsupport::cy;
 namespace {
 
 constexpr int Items = 3;
-constexpr int WaitMs = 120'000;
-constexpr int ClosingDocuments
-    = 20'000; // a hung worker fails the test instead of stalling the suite
+constexpr int WaitMs = 120'000; // a hung worker fails the test instead of stalling the suite
+constexpr int ClosingDocuments = 2'000;
 
 /// Posts `count` random documents: receipts, issues and transfers between warehouses 1 and 2
 /// on items 1..Items. Each must be stored at the first attempt: a save is never refused because
@@ -73,29 +73,70 @@ void postRandomDocuments(const QString &folder, quint32 seed, int count)
     }
 }
 
-/// Answers the closing's question with Yes.
-void closePeriod(const QString &folder)
+/// The closing's messages in the helper: each wait text and the clearing of the wait window is
+/// a step; at step `pauseAt` (from 1) it says whether the session is inside its unit of work
+/// ("inside" or "outside"), then "paused", and waits to be killed. Boxes are written out.
+class PausingMessages : public platform::ScriptedMessages
 {
-    platform::ScriptedMessages messages;
-    platform::MessagesScope scope(messages);
-    messages.answer(platform::Answer::Yes);
+public:
+    PausingMessages(const platform::DataSession &session, int pauseAt)
+        : m_session(session)
+        , m_pauseAt(pauseAt)
+    {}
+    int box(const QString &text, int type, const QString &title) override
+    {
+        std::printf("box %s\n", text.toStdString().c_str());
+        std::fflush(stdout);
+        return ScriptedMessages::box(text, type, title);
+    }
+    void wait(const QString &text) override
+    {
+        ScriptedMessages::wait(text);
+        step();
+    }
+    void clearWait() override
+    {
+        ScriptedMessages::clearWait();
+        step();
+    }
+
+private:
+    void step()
+    {
+        if (++m_steps != m_pauseAt)
+            return;
+        std::printf("%s\npaused\n", m_session.inTransaction() ? "inside" : "outside");
+        std::fflush(stdout);
+        QThread::msleep(WaitMs);
+    }
+    const platform::DataSession &m_session;
+    int m_pauseAt = 0;
+    int m_steps = 0;
+};
+
+/// Answers the closing's question with Yes and pauses at step `pauseAt` (0: never).
+void closePeriod(const QString &folder, int pauseAt)
+{
     auto session = platform::DataSession::open(folder);
     ASSERT_TRUE(session.ok());
-    // Tells the parent that the closing starts now, so that it kills somewhere inside it.
+    PausingMessages messages(*session.value(), pauseAt);
+    platform::MessagesScope scope(messages);
+    messages.answer(platform::Answer::Yes);
     std::fputs("closing\n", stdout);
     std::fflush(stdout);
     model::Uzaverka(*session.value(), 1).uzaverka();
 }
 
-// The helper processes run this test of the same binary; in the suite itself it skips.
-TEST(Worker, Run)
+// The helper processes run this test of the same binary; disabled, so that the suite does not
+// list it (ctest leaves disabled tests out).
+TEST(Worker, DISABLED_Run)
 {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString folder = env.value(u"TAVRO_WORKER_FOLDER"_s);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as a helper process";
     if (env.value(u"TAVRO_WORKER_TASK"_s) == u"close"_s)
-        closePeriod(folder);
+        closePeriod(folder, env.value(u"TAVRO_WORKER_PAUSE"_s).toInt());
     else
         postRandomDocuments(folder,
                             env.value(u"TAVRO_WORKER_SEED"_s).toUInt(),
@@ -103,7 +144,7 @@ TEST(Worker, Run)
 }
 
 std::unique_ptr<QProcess>
-startWorker(const QString &folder, const QString &task, quint32 seed, int count)
+startWorker(const QString &folder, const QString &task, quint32 seed, int count, int pauseAt = 0)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -111,12 +152,9 @@ startWorker(const QString &folder, const QString &task, quint32 seed, int count)
     env.insert(u"TAVRO_WORKER_TASK"_s, task);
     env.insert(u"TAVRO_WORKER_SEED"_s, QString::number(seed));
     env.insert(u"TAVRO_WORKER_COUNT"_s, QString::number(count));
+    env.insert(u"TAVRO_WORKER_PAUSE"_s, QString::number(pauseAt));
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=Worker.Run"_s, u"--gtest_brief=1"_s});
-    EXPECT_TRUE(process->waitForStarted(WaitMs));
+    EXPECT_TRUE(testsupport::startHelper(*process, u"Worker.DISABLED_Run"_s, env, WaitMs));
     return process;
 }
 
@@ -157,20 +195,52 @@ TEST(Concurrency, ParallelPostingKeepsEveryInvariant)
     EXPECT_EQ(testsupport::integrity(*session.value()), u"ok"_s);
 }
 
+/// The first column of the first row of `sql`; -1 when it cannot be read.
+qint64 scalar(platform::DataSession &session, const QString &sql)
+{
+    platform::Query query = session.query(sql);
+    if (!query.exec())
+        return -1;
+    auto row = query.next();
+    return row && *row ? query.value(0).toLongLong() : -1;
+}
+
 TEST(Crash, KilledPostingLeavesWholeDocuments)
 {
     QTemporaryDir dir;
     prepare(dir.path());
     QRandomGenerator random(7);
+    const QString documents = u"SELECT COUNT(*) FROM POHYB"_s;
     for (int round = 0; round < 6; ++round) {
-        auto worker = startWorker(dir.path(), u"post"_s, 2000 + round, 100'000);
-        QThread::msleep(20 + random.bounded(150));
+        qint64 seen = 0;
+        std::unique_ptr<QProcess> worker;
+        {
+            // Opened before the worker starts, and closed before the kill.
+            auto watch = platform::DataSession::open(dir.path());
+            ASSERT_TRUE(watch.ok());
+            const qint64 before = scalar(*watch.value(), documents);
+            ASSERT_GE(before, 0);
+            worker = startWorker(dir.path(), u"post"_s, 2000 + round, 100'000);
+            // The kill must land while the worker posts: wait for its first document.
+            QDeadlineTimer deadline(WaitMs);
+            while ((seen = scalar(*watch.value(), documents)) <= before
+                   && worker->state() == QProcess::Running && !deadline.hasExpired())
+                QThread::msleep(5);
+            ASSERT_GT(seen, before) << "nothing was posted; round " << round << "\n"
+                                    << worker->readAll().toStdString();
+        }
+        QThread::msleep(random.bounded(150));
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(WaitMs));
+        EXPECT_EQ(worker->exitStatus(), QProcess::CrashExit)
+            << "the worker ended before the kill; round " << round << "\n"
+            << worker->readAll().toStdString();
         auto session = platform::DataSession::open(dir.path());
         ASSERT_TRUE(session.ok());
         EXPECT_EQ(testsupport::postingViolations(*session.value()), QStringList()) << round;
         EXPECT_EQ(testsupport::integrity(*session.value()), u"ok"_s) << round;
+        // What was committed before the kill stays.
+        EXPECT_GE(scalar(*session.value(), documents), seen) << round;
     }
 }
 
@@ -181,7 +251,7 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
     {
         auto session = testsupport::openPostingSession(dir.path());
         ASSERT_NE(session, nullptr);
-        // Enough lines that the closing takes a while; half are dated in December.
+        // Half of the documents are dated in December.
         platform::Transaction tx(*session);
         for (int d = 1; d <= ClosingDocuments; ++d) {
             ASSERT_TRUE(session
@@ -206,16 +276,24 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
                             .ok());
         ASSERT_TRUE(tx.commit().ok());
     }
-    QRandomGenerator random(11);
-    int closed = 0;
-    for (int round = 0; round < 6 && closed == 0; ++round) {
-        auto worker = startWorker(dir.path(), u"close"_s, 0, 0);
+    // The worker pauses at one step of the closing after another and is killed there: every
+    // step inside the unit of work leaves the period untouched; the step after the commit (the
+    // last) leaves it whole.
+    int inside = 0;
+    bool closed = false;
+    for (int pauseAt = 1; !closed; ++pauseAt) {
+        ASSERT_LE(pauseAt, 40) << "the closing never committed";
+        auto worker = startWorker(dir.path(), u"close"_s, 0, 0, pauseAt);
         QByteArray output;
-        while (!output.contains("closing") && worker->waitForReadyRead(WaitMs))
-            output += worker->readAll();
-        QThread::msleep(random.bounded(150));
+        ASSERT_TRUE(testsupport::readUntil(*worker, output, "paused\n", WaitMs))
+            << "the closing ended before step " << pauseAt << "\n"
+            << output.toStdString();
+        ASSERT_TRUE(output.contains("closing\n")) << output.toStdString();
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(WaitMs));
+        output += worker->readAll();
+        EXPECT_EQ(worker->exitStatus(), QProcess::CrashExit) << output.toStdString();
+        const bool inUnit = output.contains("inside\npaused\n");
 
         auto session = platform::DataSession::open(dir.path());
         ASSERT_TRUE(session.ok());
@@ -228,10 +306,12 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
         ASSERT_TRUE(state.exec().ok());
         ASSERT_TRUE(state.next().value());
         if (state.value(0).toInt() == 201011) {
-            EXPECT_EQ(state.value(1).toInt(), 0) << round;
-            EXPECT_EQ(state.value(2).toInt(), 0) << round;
+            EXPECT_EQ(state.value(1).toInt(), 0) << pauseAt;
+            EXPECT_EQ(state.value(2).toInt(), 0) << pauseAt;
+            inside += inUnit ? 1 : 0;
         } else {
-            ++closed;
+            closed = true;
+            EXPECT_FALSE(inUnit) << "a closing inside its unit of work is already visible";
             EXPECT_EQ(state.value(0).toInt(), 201012);
             EXPECT_EQ(state.value(1).toInt(), Items);
             EXPECT_EQ(state.value(2).toInt(), ClosingDocuments / 2);
@@ -239,6 +319,7 @@ TEST(Crash, KilledClosingLeavesThePeriodWholeOrUntouched)
             EXPECT_EQ(state.value(3).toLongLong(), qint64(Items) * ClosingDocuments / 2 * 10'000);
         }
     }
+    EXPECT_GT(inside, 0) << "no kill landed inside the closing's unit of work";
 }
 
 } // namespace

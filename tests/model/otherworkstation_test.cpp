@@ -1,5 +1,6 @@
 // Maintenance tasks refused while another workstation runs the program on the data folder: a
 // second process of this binary holds the folder's presence mark, as a running program does.
+#include "common/helperprocess.h"
 #include "support/stockdb.h"
 
 #include <model/uzaverka.h>
@@ -8,7 +9,6 @@
 #include <vx_class/core/errorlog.h>
 #include <vx_class/core/globals.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,12 +31,11 @@ namespace {
 constexpr int WaitMs = 60'000; // a helper that hangs fails the test instead of stalling it
 
 // The helper process: marks its presence on the folder, says so, and holds it until its input
-// closes (the test ends it) or the bound runs out.
-TEST(PresenceHolder, Run)
+// closes (the test ends it) or the bound runs out. Disabled, so that the suite does not list it.
+TEST(PresenceHolder, DISABLED_Run)
 {
     const QString folder = qEnvironmentVariable("TAVRO_PRESENCE_FOLDER");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as a helper process";
+    ASSERT_FALSE(folder.isEmpty()) << "runs only as a helper process";
     ASSERT_TRUE(platform::FolderLock::holdPresence(folder).ok());
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
@@ -53,28 +52,28 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"TAVRO_PRESENCE_FOLDER"_s, folder);
-        m_process.setProcessEnvironment(env);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {u"--gtest_filter=PresenceHolder.Run"_s, u"--gtest_brief=1"_s});
-        QByteArray said;
-        while (!said.contains("ready") && m_process.waitForReadyRead(WaitMs))
-            said += m_process.readAllStandardOutput();
-        m_ready = said.contains("ready");
+        m_ready = testsupport::startHelper(m_process, u"PresenceHolder.DISABLED_Run"_s, env, WaitMs)
+                  && testsupport::readUntil(m_process, m_said, "ready", WaitMs);
     }
-    ~OtherWorkstation() { stop(); }
+    ~OtherWorkstation()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(WaitMs);
+        }
+    }
     bool ready() const { return m_ready; }
+    /// Ends the other workstation; it must end cleanly, having held the folder until now.
     void stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(WaitMs))
-            m_process.kill();
-        m_process.waitForFinished(WaitMs);
+        if (m_ready)
+            testsupport::expectEndsCleanly(m_process, m_said, WaitMs);
+        m_ready = false;
     }
 
 private:
     QProcess m_process;
+    QByteArray m_said;
     bool m_ready = false;
 };
 

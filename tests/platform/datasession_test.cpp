@@ -17,8 +17,6 @@
 #include <string>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -59,7 +57,6 @@ struct BadFolderCase
     bool create;
     ErrorCode code;
     int native;
-    bool needsNonRoot;
     friend void PrintTo(const BadFolderCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -69,9 +66,6 @@ class OpenRefusesBadFolder : public ::testing::TestWithParam<BadFolderCase>
 TEST_P(OpenRefusesBadFolder, FailsWithoutCreatingAnything)
 {
     const BadFolderCase &c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any folder";
-    }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(u"DATA"_s);
@@ -92,7 +86,6 @@ TEST_P(OpenRefusesBadFolder, FailsWithoutCreatingAnything)
     EXPECT_EQ(opened.error().native, c.native) << text(opened.error());
     EXPECT_FALSE(opened.error().text.isEmpty());
     if (info.exists()) {
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QFile f(QDir(folder).filePath(u"DTAVRO.sqlite"_s));
         EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), content);
@@ -107,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const QString &f) { QDir(f).removeRecursively(); },
                       true,
                       ErrorCode::NotFound,
-                      ENOENT,
-                      false},
+                      ENOENT},
         BadFolderCase{"folder_is_a_file",
                       [](const QString &f) {
                           QDir(f).removeRecursively();
@@ -117,14 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       true,
                       ErrorCode::NotFound,
-                      ENOENT,
-                      false},
-        BadFolderCase{"folder_not_writable",
-                      [](const QString &f) { ::chmod(QFile::encodeName(f).constData(), 0555); },
+                      ENOENT},
+        BadFolderCase{"container_is_a_folder",
+                      [](const QString &f) { QDir(f).mkdir(u"DTAVRO.sqlite"_s); },
                       true,
-                      ErrorCode::Storage,
-                      EACCES,
-                      true},
+                      ErrorCode::NotFound,
+                      SQLITE_CANTOPEN},
         BadFolderCase{"container_not_a_database",
                       [](const QString &f) {
                           QFile file(QDir(f).filePath(u"DTAVRO.sqlite"_s));
@@ -133,16 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       false,
                       ErrorCode::Storage,
-                      SQLITE_NOTADB,
-                      false},
+                      SQLITE_NOTADB},
         BadFolderCase{
-            "container_missing", [](const QString &) {}, false, ErrorCode::NotFound, ENOENT, false},
+            "container_missing", [](const QString &) {}, false, ErrorCode::NotFound, ENOENT},
         BadFolderCase{"lock_file_cannot_be_created",
                       [](const QString &f) { QDir(f).mkdir(u"DTAVRO.lock"_s); },
                       true,
                       ErrorCode::Storage,
-                      EISDIR,
-                      false}),
+                      EISDIR}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DataSessionOpen, FindsTheContainerWhateverItsCase)

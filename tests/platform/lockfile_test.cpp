@@ -143,8 +143,9 @@ TEST_F(SessionLocks, LocksOfATableThatIsNotOpenAreRefused)
     EXPECT_EQ(refused.error().code, ErrorCode::NotFound);
 }
 
-// The other process of the tests across processes (TableHolder::start runs it).
-TEST(LockHolder, HoldsUntilTold)
+// The other process of the tests across processes (TableHolder::start runs it). Disabled,
+// so that the suite does not list it.
+TEST(LockHolder, DISABLED_HoldsUntilTold)
 {
     testsupport::TableHolder::hold();
 }
@@ -198,7 +199,7 @@ TEST_P(ProcessLocks, RefusedWhileTheHolderLivesGrantedOnceItGoes)
     Cursor *goods = openGoods(*m_session);
     testsupport::addGoods(*goods, u"A"_s, u"a"_s);
     m_session->close(u"ZBOZI"_s);
-    ASSERT_TRUE(m_holder.start(u"LockHolder.HoldsUntilTold"_s,
+    ASSERT_TRUE(m_holder.start(u"LockHolder.DISABLED_HoldsUntilTold"_s,
                                m_folder,
                                QByteArray(c.holderMode) == "exclusive",
                                c.holderRecord))

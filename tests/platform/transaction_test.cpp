@@ -1,4 +1,5 @@
-// Units of work: nesting joins the outer unit, an inner rollback dooms it, rollbackAll ends all.
+// Units of work: nesting joins the outer unit, an inner rollback dooms it, rollbackAll ends all,
+// and a guard left behind by its session does nothing.
 #include "support/enginefixture.h"
 
 #include <platform/cursor.h>
@@ -92,6 +93,29 @@ TEST_F(TransactionTest, RollbackAllEndsEveryUnitAndLeavesTheGuardsInert)
     outer.reset();
     EXPECT_TRUE(m_session->inTransaction());
     ASSERT_TRUE(fresh.commit());
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(TransactionTest, GuardsThatOutliveTheirSessionAreInert)
+{
+    auto other = openSession();
+    Cursor *goods = openGoods(*other);
+    auto outer = std::make_unique<Transaction>(*other);
+    auto inner = std::make_unique<Transaction>(*other);
+    testsupport::addGoods(*goods, u"A"_s, u"a"_s);
+    other.reset(); // the session ends under its open guards
+    auto committed = inner->commit();
+    ASSERT_FALSE(committed);
+    EXPECT_EQ(committed.error().code, ErrorCode::Failed);
+    EXPECT_FALSE(outer->commit());
+    outer->rollback();
+    inner.reset();
+    outer.reset();
+    EXPECT_EQ(stored(), 0);
+    // The file takes a writer again: nothing of the ended session holds it.
+    Transaction next(*m_session);
+    testsupport::addGoods(*m_goods, u"B"_s, u"b"_s);
+    ASSERT_TRUE(next.commit());
     EXPECT_EQ(stored(), 1);
 }
 

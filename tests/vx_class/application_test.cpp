@@ -26,6 +26,11 @@ protected:
         ASSERT_TRUE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s));
         m_receiver.setObjectName(u"cmdUlozit"_s);
     }
+    void TearDown() override
+    {
+        m_open.reset(); // the guard goes before the sessions, as a screen's would
+        VxFixture::TearDown();
+    }
 
     // An event handler that begins work, writes a row and fails half-way; the guard lives
     // outside it, as a screen's would, so only the handler can end the transaction.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -129,21 +130,18 @@ TEST_F(VxFixture, AnUnwritableLogIsDroppedWithoutRecursionAndTheDialogStillShows
     EXPECT_FALSE(vx::ErrorLog(blocker.fileName()).append(u"x"_s));
 }
 
-TEST_F(VxFixture, ReadOnlyLogFolderIsDropped)
+// A folder where the log file should be: the log cannot be opened, whoever runs the tests.
+TEST_F(VxFixture, ALogThatCannotBeOpenedIsDropped)
 {
-    if (::geteuid() == 0) {
-        // root writes into read-only folders: the test above covers the failure for root.
-        SUCCEED();
-        return;
-    }
-    const QString folder = QDir(workFolder()).filePath(u"ro"_s);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString folder = QDir(workFolder()).filePath(u"log"_s);
+    const QString taken = QDir(folder).filePath(u"chyby.!!!"_s);
+    ASSERT_TRUE(QDir().mkpath(taken));
     vx::globals().workFolder = folder;
     EXPECT_NO_THROW(m_vx->chyba(7, u"Disk plný"_s));
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"chyby.!!!"_s)));
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"chyby.!!!"_s});
+    EXPECT_FALSE(vx::ErrorLog(folder).append(u"x"_s));
 }
 
 TEST_F(VxFixture, LogIsFoundWhateverItsCaseOnDisk)

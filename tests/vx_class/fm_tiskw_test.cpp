@@ -24,23 +24,25 @@ using namespace vx;
 
 namespace {
 
+/// Looks for a modal window `left` more times, 10 ms apart; runs `inspect` on the first one
+/// found and closes it.
+void pollForModal(const std::function<void(QWidget *)> &inspect, int left)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal) {
+        if (left > 0)
+            QTimer::singleShot(10, [inspect, left] { pollForModal(inspect, left - 1); });
+        return;
+    }
+    inspect(modal);
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->done(QDialog::Accepted);
+}
+
 /// Runs `inspect` on the next modal window to open, then closes it.
 void onNextModal(std::function<void(QWidget *)> inspect)
 {
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [inspect, poll](int left) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && left > 0) {
-            QTimer::singleShot(10, [poll, left] { (*poll)(left - 1); });
-            return;
-        }
-        if (!modal)
-            return;
-        inspect(modal);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->done(QDialog::Accepted);
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(500); });
+    QTimer::singleShot(0, [inspect = std::move(inspect)] { pollForModal(inspect, 500); });
 }
 
 template<typename T>

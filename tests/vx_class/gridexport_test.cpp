@@ -1,3 +1,4 @@
+#include "common/filesizelimit.h"
 #include "common/xlsreader.h"
 
 #include <vx_class/export/compoundfile.h>
@@ -15,9 +16,6 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using vx::ExportCell;
@@ -273,10 +271,8 @@ TEST(GridExportFiles, UnknownTypeWritesNothing)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(GridExportFiles, UnwritableFolderIsReportedAndLeavesTheOldFile)
+TEST(GridExportFiles, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.csv"_s);
     {
@@ -284,9 +280,12 @@ TEST(GridExportFiles, UnwritableFolderIsReportedAndLeavesTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-    auto written = GridExport::write(sampleTable(), path);
-    chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    platform::Result<void> written;
+    {
+        const testsupport::FileSizeLimit full(16); // the export is longer
+        ASSERT_TRUE(full.isSet());
+        written = GridExport::write(sampleTable(), path);
+    }
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().code, platform::ErrorCode::Storage);
     EXPECT_EQ(readAll(path), QByteArray("old"));

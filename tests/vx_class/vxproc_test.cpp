@@ -337,8 +337,9 @@ TEST_F(VxFixture, ExistCreatesRegisteredClassesByNameAndNothingElse)
     EXPECT_EQ(m_messages.last().text, u"Třída FM_ZOBRAZ - nepředán název vizuální třídy."_s);
 }
 
-// The other process of the tests across processes (TableHolder::start runs it).
-TEST(UseHolder, HoldsUntilTold)
+// The other process of the tests across processes (TableHolder::start runs it). Disabled,
+// so that the suite does not list it.
+TEST(UseHolder, DISABLED_HoldsUntilTold)
 {
     testsupport::TableHolder::hold();
 }
@@ -362,7 +363,8 @@ protected:
 TEST_P(UseAcrossProcesses, FailsWithItsBoxWhileTheHolderLivesAndOpensOnceItGoes)
 {
     const HolderCase &c = GetParam();
-    ASSERT_TRUE(m_holder.start(u"UseHolder.HoldsUntilTold"_s, dataFolder(), c.holderExclusive))
+    ASSERT_TRUE(
+        m_holder.start(u"UseHolder.DISABLED_HoldsUntilTold"_s, dataFolder(), c.holderExclusive))
         << m_holder.output().toStdString();
 
     EXPECT_FALSE(m_vx->use(u"ZBOZI"_s, u"ZBOZI"_s, {}, c.askExclusive));
