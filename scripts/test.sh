@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds once and runs every test: first in the Release tree (build/),
-# after the check of the layers' includes, then again built with the address and undefined-behaviour sanitizers (build-asan/, the tests
-# and the libraries they need only). Any failing test fails the run; nothing is retried.
+# Installs what is missing, checks the layers' includes, builds once and runs every test: first
+# in the Release tree (build/), then again built with the address and undefined-behaviour
+# sanitizers (build-asan/, the tests and the libraries they need only). Any failing test fails
+# the run; nothing is retried.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
