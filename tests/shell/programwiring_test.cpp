@@ -2,6 +2,7 @@
 // program: the print dialog takes the main toolbar out of use, the help buttons open the help
 // file, the error log's detail lists the screens, and the development switch file on the data
 // folder takes the error handler off.
+#include "common/modalwatch.h"
 #include "support/scenario.h"
 
 #include <platform/reportdata.h>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,20 +47,7 @@ struct Seen
 // Runs `inspect` on the print dialog once it is the modal window, then closes it (bounded).
 void onPrintDialog(std::function<void(QWidget *)> inspect)
 {
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [inspect, poll](int left) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if ((!modal || modal->objectName() != u"FM_TISKW"_s) && left > 0) {
-            QTimer::singleShot(10, qApp, [poll, left] { (*poll)(left - 1); });
-            return;
-        }
-        if (!modal)
-            return;
-        inspect(modal);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    };
-    QTimer::singleShot(0, qApp, [poll] { (*poll)(500); });
+    testsupport::onModal(u"FM_TISKW"_s, std::move(inspect), QDialog::Rejected);
 }
 
 // A screen with a help button and a button that prints through the service object.

@@ -1,5 +1,6 @@
 // The print dialog: the printer it proposes and remembers, the user variants it offers,
 // print with copies and page range, preview, export with mail, and editing a variant.
+#include "common/modalwatch.h"
 #include "common/pdftools.h"
 #include "support/printfixture.h"
 #include "support/tablefixture.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <functional>
 
@@ -24,25 +24,10 @@ using namespace vx;
 
 namespace {
 
-/// Looks for a modal window `left` more times, 10 ms apart; runs `inspect` on the first one
-/// found and closes it.
-void pollForModal(const std::function<void(QWidget *)> &inspect, int left)
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal) {
-        if (left > 0)
-            QTimer::singleShot(10, [inspect, left] { pollForModal(inspect, left - 1); });
-        return;
-    }
-    inspect(modal);
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->done(QDialog::Accepted);
-}
-
 /// Runs `inspect` on the next modal window to open, then closes it.
 void onNextModal(std::function<void(QWidget *)> inspect)
 {
-    QTimer::singleShot(0, [inspect = std::move(inspect)] { pollForModal(inspect, 500); });
+    testsupport::onModal(QString(), std::move(inspect), QDialog::Accepted);
 }
 
 template<typename T>
