@@ -636,7 +636,7 @@ bool ListGrid::isChoosing(const QModelIndex &index) const
            && m_columns[std::size_t(index.column())].cell == vx::GridColumn::Cell::SearchBoxV;
 }
 
-void ListGrid::callVyber()
+void ListGrid::chooseRow()
 {
     emit chosen();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
@@ -651,7 +651,7 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && isChoosing(currentIndex())) {
-        callVyber();
+        chooseRow();
         event->accept();
         return;
     }
@@ -663,7 +663,7 @@ void ListGrid::mouseDoubleClickEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (isChoosing(index)) {
         setCurrentIndex(index);
-        callVyber();
+        chooseRow();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
@@ -682,7 +682,7 @@ void ListGrid::contextMenuEvent(QContextMenuEvent *event)
     setCurrentIndex(index);
     vx::Search &search = m_search ? *m_search : vx::Search::shared();
     search.hledej(*m_cursor,
-                  column.searchType,
+                  column.fieldtype,
                   column.field,
                   QString(),
                   column.mask.isEmpty() ? u" "_s : column.mask,

@@ -53,8 +53,8 @@ public:
         QStringList sortBy;    // for cursors without that tag (TEMP cursors): the fields it orders
         bool readOnly = false; // painted RGB(223,223,223)
         vx::GridColumn::Cell cell = vx::GridColumn::Cell::Text; // search boxes of the framework
-        char searchType = 'C'; // the searched type of a search box: C, N or D
-        QString mask;          // input mask of the search
+        char fieldtype = 'C'; // the searched type of a search box: C, N or D
+        QString mask;         // input mask of the search
         /// Text shown instead of the formatted field (e.g. a code without blanks); optional.
         std::function<QString(const platform::Record &)> text;
         Qt::Alignment alignment = {}; // default: by the field's type
@@ -157,7 +157,7 @@ private:
     bool rd_po(); // false when the order was refused
     void markHeader(int column);
     void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void callVyber();
+    void chooseRow();
     bool isChoosing(const QModelIndex &index) const;
 
     QPointer<platform::DataSession> m_session;

@@ -116,7 +116,7 @@ TEST_F(GridMenu, OnlyAWiredHeaderOpensTheMenu)
     QCoreApplication::processEvents();
     EXPECT_FALSE(seen.shown);
 
-    m_grid->setVxHeader(true);
+    m_grid->wireVxHeader(true);
     EXPECT_EQ(m_grid->horizontalHeader()->objectName(), u"vx_header1"_s);
     EXPECT_EQ(m_grid->horizontalHeader()->font().pointSize(), 8);
     answerMenu(seen, QString());
@@ -124,7 +124,7 @@ TEST_F(GridMenu, OnlyAWiredHeaderOpensTheMenu)
     EXPECT_TRUE(seen.shown);
 
     // Switched off, or in developer mode: no menu.
-    m_grid->xxZakazSloupcu = true;
+    m_grid->xx_ZAKAZ_SLOUPCU = true;
     MenuSeen off;
     answerMenu(off, QString());
     rightClickHeader(1);
@@ -146,7 +146,7 @@ class GridMenuEntries : public GridMenu, public ::testing::WithParamInterface<En
 TEST_P(GridMenuEntries, AreEnabledByTheCaptionColourAndTheFieldType)
 {
     const EntryCase &c = GetParam();
-    m_grid->setVxHeader(true);
+    m_grid->wireVxHeader(true);
     MenuSeen seen;
     answerMenu(seen, QString());
     rightClickHeader(c.column);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST_F(GridMenu, MenuEntriesSortHideAndSum)
 {
-    m_grid->setVxHeader(true);
+    m_grid->wireVxHeader(true);
     MenuSeen seen;
     answerMenu(seen, u"Setřídit sestupně"_s);
     rightClickHeader(0);
@@ -193,13 +193,13 @@ TEST_F(GridMenu, SumFollowsTheColumnsMask)
     GridColumn mnozstvi = column(u" Množství "_s, u"mnozstvi"_s);
     mnozstvi.mask = u"9 999.999"_s;
     m_grid->setSource(m_goods, {column(u"Kód"_s, u"kod"_s), mnozstvi});
-    m_grid->vyscitat(1);
+    m_grid->sumColumn(1);
     EXPECT_EQ(m_messages.last().text, u"Součet sloupce s názvem Množství je 3,500"_s);
 }
 
 TEST_F(GridMenu, BoldCaptionClickSortsAndTurnsTheOrderRound)
 {
-    m_grid->setVxHeader(true);
+    m_grid->wireVxHeader(true);
     QHeaderView *header = m_grid->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(0) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -240,10 +240,10 @@ TEST_F(GridMenu, NoRowsOnlyWarns)
 {
     ASSERT_TRUE(m_goods->setFilter(u"kod = ?"_s, {u"ŽÁDNÝ"_s}));
     m_grid->requery();
-    m_grid->setVxHeader(true);
+    m_grid->wireVxHeader(true);
     MenuSeen seen;
     answerMenu(seen, QString());
-    m_grid->praveTlHeader(1);
+    m_grid->prave_tl_header(1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(seen.shown);
     EXPECT_EQ(m_messages.last().text,
@@ -293,9 +293,9 @@ TEST_F(GridMenu, AddedColumnsTakeMasksFromTheStructureAndTheCursorsFields)
     vx::VxGrid::captionOf() = [](const QString &, const QString &field) {
         return field == u"mnozstvi"_s ? u" Množství "_s : field;
     };
-    grid.pridejSloupec(u"mnozstvi"_s, u"ZBOZI"_s);
-    grid.pridejSloupec(u"kod"_s, u"ZBOZI"_s);
-    grid.pridejSloupec(u"neni"_s, u"ZBOZI"_s);
+    grid.pridej_sloupec(u"mnozstvi"_s, u"ZBOZI"_s);
+    grid.pridej_sloupec(u"kod"_s, u"ZBOZI"_s);
+    grid.pridej_sloupec(u"neni"_s, u"ZBOZI"_s);
     vx::VxGrid::captionOf() = {};
     grid.bindAdded(m_goods);
     ASSERT_NE(grid.gridModel(), nullptr);

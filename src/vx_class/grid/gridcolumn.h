@@ -28,7 +28,7 @@ struct GridColumn
     int width = 0;  // pixels; 0 leaves the default
     bool readOnly = true;
     Cell cell = Cell::Text;
-    char fieldType = 'C';   // the searched type: "C" text, "N" number, "D" date
+    char fieldtype = 'C';   // the searched type: "C" text, "N" number, "D" date
     Search::Seek fieldseek; // the search's positioning instead of its walk; empty: the walk
     QString fieldalias;     // the alias searched while it is open; else the grid's cursor
     std::function<QColor(const platform::Record &)> backColor; // per row, optional

@@ -222,10 +222,10 @@ ExportTable VxGrid::collect(const QString &title, bool headerMenu) const
     return table;
 }
 
-bool VxGrid::exportShown(const QString &title)
+bool VxGrid::exportData(const QString &title)
 {
-    const QString types
-        = vxExpPoradi().trimmed().isEmpty() ? u"XLS;XML;HTM;HTML;TXT"_s : vxExpPoradi().trimmed();
+    const QString types = vx_exp_poradi().trimmed().isEmpty() ? u"XLS;XML;HTM;HTML;TXT"_s
+                                                              : vx_exp_poradi().trimmed();
     QStringList filters;
     for (const QString &type : types.split(u';', Qt::SkipEmptyParts))
         filters << type.trimmed().toUpper() + u" (*."_s + type.trimmed().toLower() + u")"_s;
@@ -245,14 +245,14 @@ bool VxGrid::exportTo(const QString &fileName, const QString &title)
         fileName, [&] { return exportTable(title); }, {.xmlSchema = true}, msgcap);
 }
 
-void VxGrid::frmResize()
+void VxGrid::frm_resize()
 {
     QWidget *space = parentWidget();
     if (!space)
         return;
     const QSize room = space->contentsRect().size();
-    const int height = room.height() - y() > 34 + odsDole ? room.height() - y() - odsDole : 34;
-    const int width = room.width() - x() > 34 + odsVlevo ? room.width() - x() - odsVlevo : 34;
+    const int height = room.height() - y() > 34 + ods_dole ? room.height() - y() - ods_dole : 34;
+    const int width = room.width() - x() > 34 + ods_vlevo ? room.width() - x() - ods_vlevo : 34;
     resize(width, height);
 }
 
@@ -294,7 +294,7 @@ GridColumn VxGrid::columnFor(const platform::FieldDef &field, const QString &cap
     column.header = caption.trimmed();
     column.field = field.name;
     column.cell = GridColumn::Cell::SearchBox;
-    column.fieldType = field.type;
+    column.fieldtype = field.type;
     column.format = QString(QChar(field.type));
     column.mask = maskFor(field);
     return column;
@@ -355,7 +355,7 @@ static FrmParent *formOf(QWidget *widget)
     return nullptr;
 }
 
-void VxGrid::setVxHeader(bool wired)
+void VxGrid::wireVxHeader(bool wired)
 {
     if (wired == m_vxHeader)
         return;
@@ -377,7 +377,7 @@ void VxGrid::setVxHeader(bool wired)
         disconnect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
         connect(m_model, &QAbstractItemModel::modelReset, this, &VxGrid::followCursor);
     }
-    connect(header, &VxHeader::rightClicked, this, [this](int column) { praveTlHeader(column); });
+    connect(header, &VxHeader::rightClicked, this, [this](int column) { prave_tl_header(column); });
     connect(header, &VxHeader::boldClicked, this, [this](int column) {
         // A second click on the sorted column turns the order round.
         const bool ascending = !(m_sorted == column && m_sortedAscending);
@@ -394,9 +394,9 @@ platform::DataSession *VxGrid::dataSession() const
     return nullptr;
 }
 
-void VxGrid::praveTlHeader(int column)
+void VxGrid::prave_tl_header(int column)
 {
-    if (xxZakazSloupcu || !m_model)
+    if (xx_ZAKAZ_SLOUPCU || !m_model)
         return;
     if (VxProc *service = VxProc::instance(); service && service->xx_vyvoj_pr)
         return;
@@ -460,7 +460,7 @@ void VxGrid::praveTlHeader(int column)
     else if (chosen == choose)
         chooseColumns();
     else if (chosen == sum)
-        vyscitat(menuColumn);
+        sumColumn(menuColumn);
     else if (chosen == exporting)
         exportHeader();
 }
@@ -488,7 +488,7 @@ void VxGrid::chooseColumns()
     applyChooser(*session);
 }
 
-void VxGrid::vyscitat(int column)
+void VxGrid::sumColumn(int column)
 {
     if (!m_model || column < 0 || column >= int(m_model->columns().size()))
         return;
@@ -550,7 +550,7 @@ bool VxGrid::exportHeaderTo(const QString &fileName)
     return true;
 }
 
-QString &VxGrid::vxExpPoradi()
+QString &VxGrid::vx_exp_poradi()
 {
     static QString types;
     return types;
@@ -562,7 +562,7 @@ std::function<QString(const QString &, const QString &)> &VxGrid::captionOf()
     return caption;
 }
 
-void VxGrid::pridejSloupec(const QString &field, const QString &table)
+void VxGrid::pridej_sloupec(const QString &field, const QString &table)
 {
     platform::FieldDef def{field, 'C', 0, 0};
     bool known = false;
@@ -604,7 +604,7 @@ void VxGrid::searchColumn(int column)
         return;
     Search &search = m_search ? *m_search : Search::shared();
     search.hledej(m_model->cursor(),
-                  entry.fieldType,
+                  entry.fieldtype,
                   entry.field,
                   QString(),
                   entry.mask.isEmpty() ? u" "_s : entry.mask,
@@ -616,7 +616,7 @@ void VxGrid::searchColumn(int column)
     viewport()->update();
 }
 
-void VxGrid::callVyber()
+void VxGrid::chooseRow()
 {
     if (FrmParent *form = formOf(this))
         form->vyber();
@@ -641,7 +641,7 @@ void VxGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (entry.cell == GridColumn::Cell::SearchBoxV) {
-            callVyber();
+            chooseRow();
             // Then Enter acts as usual: on to the next cell.
             const int next = currentIndex().column() + 1;
             if (next < model()->columnCount())
@@ -668,7 +668,7 @@ void VxGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (index.isValid() && m_model
         && m_model->columns()[std::size_t(index.column())].cell == GridColumn::Cell::SearchBoxV) {
         setCurrentIndex(index);
-        callVyber();
+        chooseRow();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);

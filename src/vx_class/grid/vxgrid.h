@@ -54,12 +54,12 @@ public:
     /// The shown columns with a bound field, in display order, and every row of the cursor
     /// under its filter, in its order. The cursor does not move.
     ExportTable exportTable(const QString &title) const;
-    /// The export types offered (vx_exp_poradi, ";"-separated; process-wide); empty offers
+    /// The export types offered (";"-separated; process-wide); empty offers
     /// "XLS;XML;HTM;HTML;TXT".
-    static QString &vxExpPoradi();
+    static QString &vx_exp_poradi();
     /// Asks for a file and writes the export, with the messages of the program; returns true
     /// when a file was written.
-    bool exportShown(const QString &title);
+    bool exportData(const QString &title);
     /// The export into `fileName` (its ending chooses the type), with the program's messages:
     /// nothing to export, an unknown type or a file that cannot be written are told and write
     /// nothing; true when the file was written.
@@ -72,12 +72,12 @@ public:
     void reorder(int column, bool ascending);
     int sortedColumn() const { return m_sorted; }
 
-    /// Bottom and right margins that frmResize() keeps free.
-    int odsDole = 6;
-    int odsVlevo = 6;
+    /// Bottom and right margins that frm_resize() keeps free.
+    int ods_dole = 6;
+    int ods_vlevo = 6;
     /// Fits the grid into its parent (a page's inner area when it stands on a page): height
-    /// space - top - odsDole when that leaves more than 34 + odsDole, else 34; width alike.
-    void frmResize();
+    /// space - top - ods_dole when that leaves more than 34 + ods_dole, else 34; width alike.
+    void frm_resize();
 
     /// The input mask of a column for a field: C(w) "X" x w; N(w,d) "9" x (w-d-1) and "." with
     /// d nines when d > 0; D "99.99.9999"; I twelve nines; nothing for other types.
@@ -88,29 +88,30 @@ public:
     static std::vector<GridColumn> chooserColumns();
 
     /// True switches the header menu off.
-    bool xxZakazSloupcu = false;
+    bool xx_ZAKAZ_SLOUPCU = false;
     /// Wires the header menu and the sorting to the grids' header VxHeader (named
     /// `vx_header1`): a right click on a column's header opens its menu, a click on a bold
     /// caption sorts by the column. Unwired, the grid is plain and has no header menu.
-    void setVxHeader(bool wired);
-    bool xxVxHeader() const { return m_vxHeader; }
+    void wireVxHeader(bool wired);
+    /// Whether the header VxHeader is wired.
+    bool xx_VX_HEADER() const { return m_vxHeader; }
 
-    /// Rows (column number, 1-based; substitute source) that export uses in place of a
+    /// Rows (column number, 1-based; substitute source) that exportData uses in place of a
     /// column's bound field. The source names a field of the grid's cursor; it is read as data,
     /// never evaluated. A row whose source is not text, or names no field, skips its column.
     std::vector<std::pair<int, QVariant>> nahrada;
 
     /// The header menu for `column` (a model column; -1: the column at the current position):
     /// sort descending or ascending (a caption in pure blue), hide the column, choose the
-    /// shown columns, sum (a number column) and export. Nothing while xxZakazSloupcu is set
+    /// shown columns, sum (a number column) and export. Nothing while xx_ZAKAZ_SLOUPCU is set
     /// or the service object is in developer mode; a grid without rows only says so.
-    void praveTlHeader(int column = -1);
+    void prave_tl_header(int column = -1);
     /// The header menu's chooser: VX_GRID in a small dialog "Zobrazení sloupců", then the
     /// columns shown by its ticks (one always stays).
     void chooseColumns();
     /// The sum of the column's field over the rows under the filter, told in a message
     /// formatted with the column's mask (twelve nines without one).
-    void vyscitat(int column);
+    void sumColumn(int column);
     /// The header menu's export: asks for a file ("XLS;XML;CSV;TXT") and writes it.
     void exportHeader();
     /// The header menu's export into `fileName` (by its last three letters), with its messages;
@@ -119,7 +120,7 @@ public:
 
     /// Appends a searchable column for `field` of the open table `table` of the grid's
     /// session, captioned by captionOf(); it gets its bound field from bindAdded().
-    void pridejSloupec(const QString &field, const QString &table);
+    void pridej_sloupec(const QString &field, const QString &table);
     /// Binds the grid to `cursor` with the added columns, which take the cursor's fields in
     /// order.
     void bindAdded(platform::Cursor *cursor);
@@ -143,7 +144,7 @@ protected:
 private:
     void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void searchColumn(int column);
-    void callVyber();
+    void chooseRow();
     platform::DataSession *dataSession() const;
     ExportTable collect(const QString &title, bool headerMenu) const;
 

@@ -47,7 +47,7 @@ void VxGtBox::contextMenuEvent(QContextMenuEvent *event)
         parentWidget()->update();
 }
 
-void VxGtBox::callVyber()
+void VxGtBox::chooseRow()
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         if (auto *form = qobject_cast<FrmParent *>(w)) {
@@ -59,7 +59,7 @@ void VxGtBox::callVyber()
 void VxGtBox::keyPressEvent(QKeyEvent *event)
 {
     if (m_pick && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        callVyber();
+        chooseRow();
         focusNextChild(); // then Enter goes on as usual
         event->accept();
         return;
@@ -70,7 +70,7 @@ void VxGtBox::keyPressEvent(QKeyEvent *event)
 void VxGtBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (m_pick) {
-        callVyber();
+        chooseRow();
         return;
     }
     TBox::mouseDoubleClickEvent(event);

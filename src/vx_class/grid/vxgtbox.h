@@ -41,7 +41,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void callVyber();
+    void chooseRow();
 
     bool m_pick;
     platform::Cursor *m_cursor = nullptr;
