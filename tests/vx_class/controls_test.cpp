@@ -147,11 +147,11 @@ TEST(VxPageFrame, FitsItsParentWithMinimumSizes)
     parent.resize(300, 200);
     vx::VxPageFrame frame(u"pgf"_s, &parent);
     frame.move(10, 110); // only 90 pixels below its top
-    frame.frmResize();
+    frame.frm_resize();
     EXPECT_EQ(frame.height(), 80);
     EXPECT_EQ(frame.width(), 300 - 10 - 6);
     frame.move(10, 20);
-    frame.frmResize();
+    frame.frm_resize();
     EXPECT_EQ(frame.height(), 200 - 20 - 6);
 }
 

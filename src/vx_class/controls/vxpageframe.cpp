@@ -8,14 +8,14 @@ VxPageFrame::VxPageFrame(const QString &name, QWidget *parent)
     setObjectName(name);
 }
 
-void VxPageFrame::frmResize()
+void VxPageFrame::frm_resize()
 {
     QWidget *parent = parentWidget();
     if (!parent)
         return;
     const int below = parent->height() - y();
     const int right = parent->width() - x();
-    resize(right > 40 ? right - odsVlevo : 34, below > 100 ? below - odsDole : 80);
+    resize(right > 40 ? right - ods_vlevo : 34, below > 100 ? below - ods_dole : 80);
 }
 
 } // namespace vx

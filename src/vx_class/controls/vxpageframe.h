@@ -11,11 +11,11 @@ class VxPageFrame : public QTabWidget
 
 public:
     explicit VxPageFrame(const QString &name, QWidget *parent = nullptr);
-    int odsDole = 6;
-    int odsVlevo = 6;
-    /// Height: parent height - top - odsDole when more than 100 pixels remain below the top,
-    /// else 80; width: parent width - left - odsVlevo when more than 40 remain, else 34.
-    void frmResize();
+    int ods_dole = 6;
+    int ods_vlevo = 6;
+    /// Height: parent height - top - ods_dole when more than 100 pixels remain below the top,
+    /// else 80; width: parent width - left - ods_vlevo when more than 40 remain, else 34.
+    void frm_resize();
 };
 
 } // namespace vx
