@@ -6,6 +6,7 @@
 #include <platform/cursor.h>
 #include <platform/reportdata.h>
 #include <shell/listgrid.h>
+#include <shell/tlbhlavni.h>
 #include <vx_class/controls/vxcombobox.h>
 
 #include <QAbstractItemModel>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using platform::Date;
@@ -477,6 +479,30 @@ TEST_F(FmDokladyTest, OneWindowAndOnlyUnderItsRight)
     EXPECT_EQ(openList(), list);
     EXPECT_EQ(m_manager->titles(), QStringList{documents::FmDoklady::windowTitleText()});
     EXPECT_EQ(m_manager->index(u"Přehled vystavených dokladů"_s), 1);
+}
+
+// The toolbar's "doklady" reaches the list through the registry, as the program wires it.
+TEST_F(FmDokladyTest, TheToolbarButtonOpensTheList)
+{
+    addDocument({.druh = 1, .datum = Date::fromYmd(2010, 11, 5), .cislo = 1});
+    shell::FrmReg *registry = m_registry.get();
+    m_manager->tool()->setOpener(
+        [registry](const QString &name, const QString &caption, qint64 id, int direction) {
+            registry->open(name, caption.isEmpty() ? QVariant() : QVariant(caption), id, direction);
+        });
+    m_manager->setToolbarEnabled(true);
+    QToolButton *button = m_manager->tool()->button(u"cmb_doklady"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), u"Přehled dokladů"_s);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(m_manager->titles(), QStringList{u"Přehled vystavených dokladů"_s});
+    auto *list = qobject_cast<documents::FmDoklady *>(m_manager->formAt(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->grid()->model()->rowCount(), 1);
+    button->click(); // one window
+    EXPECT_EQ(m_manager->count(), 1);
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.boxTexts().join(u'\n').toStdString();
 }
 
 } // namespace
