@@ -57,4 +57,37 @@ QString Pohyb::vratNazev(int kind, bool abbreviated)
     return abbreviated ? u"V?-"_s + number : u"Neznámý výdej "_s + number;
 }
 
+std::vector<std::pair<QString, int>> Pohyb::druhy()
+{
+    std::vector<std::pair<QString, int>> rows{
+        {u"VŠE"_s, 0}, {u"Příjmy"_s, VsePrijmy}, {u"Výdaje"_s, VseVydaje}};
+    for (int kind = 1; kind <= 6; ++kind)
+        rows.emplace_back(vratNazev(kind), kind);
+    for (int kind = 11; kind <= 19; ++kind)
+        rows.emplace_back(vratNazev(kind), kind);
+    return rows;
+}
+
+bool Pohyb::vyhovuje(int kind, int filter)
+{
+    if (filter == 0)
+        return true;
+    if (filter == VsePrijmy)
+        return kind < 10;
+    if (filter == VseVydaje)
+        return kind > 10;
+    return kind == filter;
+}
+
+QString Pohyb::podminka(int filter)
+{
+    if (filter == 0)
+        return {};
+    if (filter == VsePrijmy)
+        return u"druh < 10"_s;
+    if (filter == VseVydaje)
+        return u"druh > 10"_s;
+    return u"druh = "_s + QString::number(filter);
+}
+
 } // namespace model

@@ -669,6 +669,19 @@ void ListGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
 }
 
+void ListGrid::focusInEvent(QFocusEvent *event)
+{
+    // The item view would make the first row current on focus; a cursor standing on no record
+    // (a screen that opened with no current row) keeps standing on none.
+    platform::Cursor *cursor = source();
+    if (cursor && cursor->eof() && !currentIndex().isValid()) {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+        return;
+    }
+    QTableView::focusInEvent(event);
+}
+
 void ListGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
