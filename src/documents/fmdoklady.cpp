@@ -257,13 +257,13 @@ bool FmDoklady::buildList()
         column(u"castka", u"Částka", 95, nullptr),
         column(u"part_naz", u"Název příj./výd.", 190, nullptr),
     };
-    grid[0].searchType = 'N';
+    grid[0].fieldtype = 'N';
     grid[0].mask = u"99"_s;
-    grid[2].searchType = 'D';
+    grid[2].fieldtype = 'D';
     grid[2].mask = u"99.99.9999"_s;
-    grid[3].searchType = 'N';
+    grid[3].fieldtype = 'N';
     grid[3].mask = u"9999999999"_s;
-    grid[5].searchType = 'N';
+    grid[5].fieldtype = 'N';
     grid[5].mask = amount.mask();
     grid[5].text = [amount](const platform::Record &row) {
         return amount.formatNumber(row.currency(u"castka"_s).units(), 4).trimmed();
