@@ -32,7 +32,8 @@ CntAfm::CntAfm(platform::DataSession &session, QWidget *parent)
     m_mesto = SearchButton::field(u"mesto"_s, u"Město partnera"_s, this);
 
     const auto search = [this](const QString &field, QLineEdit *box, const QString &toolTip) {
-        auto *button = new SearchButton(u"cmb_"_s + field.toLower(), toolTip, box, this);
+        auto *button = new SearchButton(
+            u"cmb_"_s + field.toLower(), toolTip, box, this, box == m_kod);
         m_searches.push_back({field, box, button});
         connect(button, &QPushButton::clicked, this, [this, field] { hledej(field); });
         box->installEventFilter(this);
@@ -92,8 +93,7 @@ bool CntAfm::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             for (const Search &search : m_searches)
-                if (watched == search.box && search.button->isEnabled()
-                    && search.box->text().trimmed() != u"0"_s)
+                if (watched == search.box && search.button->isEnabled())
                     search.button->setFocus(Qt::TabFocusReason);
         }
     }

@@ -13,9 +13,11 @@ namespace shell {
 SearchButton::SearchButton(const QString &name,
                            const QString &toolTip,
                            QLineEdit *field,
-                           QWidget *parent)
+                           QWidget *parent,
+                           bool number)
     : vx::CmdButton(name, u"view-filter"_s, QStyle::SP_FileDialogContentsView, toolTip, parent)
     , m_field(field)
+    , m_number(number)
 {
     setFocusPolicy(Qt::ClickFocus);
     connect(field, &QLineEdit::textChanged, this, &SearchButton::follow);
@@ -37,7 +39,9 @@ void SearchButton::setAllowed(bool allowed)
 
 void SearchButton::follow()
 {
-    setEnabled(m_allowed && !m_field->text().trimmed().isEmpty());
+    const QString text = m_field->text().trimmed();
+    const bool empty = m_number ? text.toLongLong() == 0 : text.isEmpty();
+    setEnabled(m_allowed && !empty);
 }
 
 } // namespace shell

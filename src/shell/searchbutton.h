@@ -18,7 +18,12 @@ class SearchButton : public vx::CmdButton
     Q_OBJECT
 
 public:
-    SearchButton(const QString &name, const QString &toolTip, QLineEdit *field, QWidget *parent);
+    /// A number box (`number`) counts as empty while it holds 0.
+    SearchButton(const QString &name,
+                 const QString &toolTip,
+                 QLineEdit *field,
+                 QWidget *parent,
+                 bool number = false);
     /// A text box of a block named `name` with `toolTip`, to stand beside a search button.
     static vx::TBox *field(const QString &name, const QString &toolTip, QWidget *parent);
     /// Turns the button off for good (a read-only view) or gives it back its field's rule.
@@ -28,6 +33,7 @@ private:
     void follow();
 
     QLineEdit *m_field;
+    bool m_number;
     bool m_allowed = true;
 };
 

@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
 
@@ -122,7 +123,19 @@ TEST_F(BlockFixture, ItemLookupChoosesByEnterAndCancelsByEsc)
         EXPECT_EQ(lookup.chooseButton()->toolTip(), u"Výběr aktuální položky do dokladu"_s);
         EXPECT_EQ(lookup.cancelButton()->toolTip(), u"Konec bez výběru"_s);
         lookup.show();
-        lookup.grid()->setCurrentIndex(lookup.grid()->model()->index(1, 1));
+        // The name header sorts in Czech order; a price header does not sort.
+        QHeaderView *header = lookup.grid()->horizontalHeader();
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(header->sectionViewportPosition(3) + 5, 5));
+        EXPECT_EQ(ids(*lookup.grid()->source()), (std::vector<qint64>{2, 1, 5, 7}));
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(header->sectionViewportPosition(1) + 5, 5));
+        EXPECT_EQ(ids(*lookup.grid()->source()), (std::vector<qint64>{7, 5, 1, 2}));
+        lookup.grid()->setCurrentIndex(lookup.grid()->model()->index(2, 1));
         QTest::keyClick(lookup.grid(), Qt::Key_Return);
         EXPECT_EQ(lookup.result(), 1);
         EXPECT_EQ(lookup.xid_cenik(), 1);

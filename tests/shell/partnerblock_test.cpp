@@ -179,6 +179,7 @@ TEST_F(BlockFixture, PartnerBlockShowsAPartnerByIdAndMovesToTheSearchButtons)
     block->nacti(0);
     EXPECT_EQ(block->id_afm, 0);
     EXPECT_TRUE(block->nazev1()->text().isEmpty());
+    EXPECT_FALSE(block->button(u"KOD"_s)->isEnabled()); // code 0 is nothing to search
 
     EXPECT_FALSE(block->button(u"NAZEV1"_s)->isEnabled());
     EXPECT_EQ(block->button(u"ULICE"_s)->focusPolicy(), Qt::ClickFocus);
