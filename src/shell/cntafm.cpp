@@ -8,7 +8,6 @@
 #include <platform/datasession.h>
 #include <vx_class/controls/maskbox.h>
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -17,10 +16,8 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 CntAfm::CntAfm(platform::DataSession &session, QWidget *parent)
-    : QWidget(parent)
-    , m_session(session)
+    : SearchBlock(session, u"cnt_afm"_s, parent)
 {
-    setObjectName(u"cnt_afm"_s);
     m_kod = new vx::MaskBox(u"kod"_s, u"9999999999"_s, platform::InputMask::Kind::Number, this);
     m_kod->setToolTip(u"Kód partnera"_s);
     m_ico = new vx::MaskBox(u"ico"_s, u"9999999999"_s, platform::InputMask::Kind::Text, this);
@@ -32,12 +29,7 @@ CntAfm::CntAfm(platform::DataSession &session, QWidget *parent)
     m_mesto = SearchButton::field(u"mesto"_s, u"Město partnera"_s, this);
 
     const auto search = [this](const QString &field, QLineEdit *box, const QString &toolTip) {
-        auto *button = new SearchButton(
-            u"cmb_"_s + field.toLower(), toolTip, box, this, box == m_kod);
-        m_searches.push_back({field, box, button});
-        connect(button, &QPushButton::clicked, this, [this, field] { hledej(field); });
-        box->installEventFilter(this);
-        return button;
+        return addSearch(field, box, u"cmb_"_s + field.toLower(), toolTip, true, box == m_kod);
     };
     auto *cmbKod = search(u"KOD"_s, m_kod, u"Vyhledat podle kódu partnera"_s);
     auto *cmbIco = search(u"ICO"_s, m_ico, u"Vyhledat podle IČO "_s);
@@ -71,33 +63,6 @@ CntAfm::CntAfm(platform::DataSession &session, QWidget *parent)
     layout->addWidget(cmbMesto, 4, 5);
 
     showLookup = [](HlAfm &lookup) { return lookup.run() ? lookup.xid_afm() : 0; };
-}
-
-SearchButton *CntAfm::button(const QString &field) const
-{
-    for (const Search &search : m_searches)
-        if (search.field == field)
-            return search.button;
-    return nullptr;
-}
-
-void CntAfm::setSearchEnabled(bool enabled)
-{
-    for (const Search &search : m_searches)
-        search.button->setAllowed(enabled);
-}
-
-bool CntAfm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            for (const Search &search : m_searches)
-                if (watched == search.box && search.button->isEnabled())
-                    search.button->setFocus(Qt::TabFocusReason);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CntAfm::clear()
@@ -140,11 +105,11 @@ void CntAfm::nacti(qint64 id)
 
 void CntAfm::hledej(const QString &field)
 {
-    QString value;
-    for (const Search &search : m_searches)
-        if (search.field == field)
-            value = field == u"KOD"_s ? QString::number(m_kod->number().value_or(0))
-                                      : search.box->text();
+    QLineEdit *searched = box(field);
+    if (!searched)
+        return;
+    const QString value = searched == m_kod ? QString::number(m_kod->number().value_or(0))
+                                            : searched->text();
     HlAfm hlAfm(m_session, field, value, window());
     const qint64 result = hlAfm.created() ? showLookup(hlAfm) : hlAfm.xid_afm();
     if (result != 0 && show(result)) {

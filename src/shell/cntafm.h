@@ -2,16 +2,9 @@
 // partner, found through the partner lookup by any of its search fields.
 #pragma once
 
-#include <QWidget>
+#include "searchblock.h"
 
 #include <functional>
-#include <vector>
-
-class QLineEdit;
-
-namespace platform {
-class DataSession;
-}
 
 namespace vx {
 class MaskBox;
@@ -21,9 +14,8 @@ class TBox;
 namespace shell {
 
 class HlAfm;
-class SearchButton;
 
-class CntAfm : public QWidget
+class CntAfm : public SearchBlock
 {
     Q_OBJECT
 
@@ -38,7 +30,7 @@ public:
     void nacti(qint64 id);
     /// Searches by "KOD", "ICO", "NAZEV1", "NAZEV2", "ULICE" or "MESTO": a pick fills the
     /// block and calls skip; otherwise the block is cleared silently and cleared is called.
-    void hledej(const QString &field);
+    void hledej(const QString &field) override;
 
     /// The holding screen takes the chosen partner (called only after a pick).
     std::function<void()> skip;
@@ -48,9 +40,6 @@ public:
     /// Shows a created lookup and gives the chosen id; replaceable for tests.
     std::function<qint64(HlAfm &)> showLookup;
 
-    /// The search buttons are usable (the holding screen turns them off for a read-only view).
-    void setSearchEnabled(bool enabled);
-
     vx::MaskBox *kod() const { return m_kod; }
     vx::MaskBox *ico() const { return m_ico; }
     vx::TBox *nazev1() const { return m_nazev1; }
@@ -58,22 +47,11 @@ public:
     vx::TBox *ulice() const { return m_ulice; }
     vx::TBox *psc() const { return m_psc; }
     vx::TBox *mesto() const { return m_mesto; }
-    SearchButton *button(const QString &field) const; // "KOD" ... "MESTO"
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Search
-    {
-        QString field;
-        QLineEdit *box;
-        SearchButton *button;
-    };
     void clear();
     bool show(qint64 id); // false when AFM has no such partner
 
-    platform::DataSession &m_session;
     vx::MaskBox *m_kod;
     vx::MaskBox *m_ico;
     vx::TBox *m_nazev1;
@@ -81,7 +59,6 @@ private:
     vx::TBox *m_ulice;
     vx::TBox *m_psc;
     vx::TBox *m_mesto;
-    std::vector<Search> m_searches;
 };
 
 } // namespace shell

@@ -13,7 +13,6 @@
 #include <vx_class/core/globals.h>
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,11 +38,9 @@ void focusNext(QWidget *from)
 } // namespace
 
 CntCenik::CntCenik(platform::DataSession &session, QWidget *parent)
-    : QWidget(parent)
-    , m_session(session)
+    : SearchBlock(session, u"cnt_cenik"_s, parent)
     , m_codeLength(NastFormats::read(session).ckod_len)
 {
-    setObjectName(u"cnt_cenik"_s);
     m_kod = new vx::MaskBox(
         u"kod"_s, shellGlobals().ckod_imask, platform::InputMask::Kind::Text, this);
     m_kod->setToolTip(u"Kód položky"_s);
@@ -60,33 +57,27 @@ CntCenik::CntCenik(platform::DataSession &session, QWidget *parent)
     m_nesklad->setFocusPolicy(Qt::NoFocus);
     m_nesklad->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_nesklad->hide();
-    m_cmbKod = new SearchButton(
-        u"cmb_kod"_s, u"Vyhledat podle počáteční části kódu "_s, m_kod, this);
-    m_cmbNazev1
-        = new SearchButton(u"cmb_nazev1"_s, u"Vyhledat podle části názvu"_s, m_nazev, this);
-    m_cmbNazev2
-        = new SearchButton(u"cmb_nazev2"_s, u"Vyhledat podle doplňku názvu"_s, m_nazev2, this);
+    // Leaving the code searches by its own rule, not by going to the button.
+    auto *cmbKod = addSearch(
+        u"KOD"_s, m_kod, u"cmb_kod"_s, u"Vyhledat podle počáteční části kódu "_s, false);
+    auto *cmbNazev1
+        = addSearch(u"NAZEV"_s, m_nazev, u"cmb_nazev1"_s, u"Vyhledat podle části názvu"_s);
+    auto *cmbNazev2
+        = addSearch(u"NAZEV2"_s, m_nazev2, u"cmb_nazev2"_s, u"Vyhledat podle doplňku názvu"_s);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(u"Kód:"_s, this), 0, 0);
     layout->addWidget(m_kod, 0, 1);
-    layout->addWidget(m_cmbKod, 0, 2);
+    layout->addWidget(cmbKod, 0, 2);
     layout->addWidget(new QLabel(u"JM:"_s, this), 0, 3);
     layout->addWidget(m_jm, 0, 4);
     layout->addWidget(m_nesklad, 0, 5);
     layout->addWidget(new QLabel(u"Název:"_s, this), 1, 0);
     layout->addWidget(m_nazev, 1, 1, 1, 4);
-    layout->addWidget(m_cmbNazev1, 1, 5);
+    layout->addWidget(cmbNazev1, 1, 5);
     layout->addWidget(m_nazev2, 2, 1, 1, 4);
-    layout->addWidget(m_cmbNazev2, 2, 5);
-
-    for (QWidget *box : {static_cast<QWidget *>(m_kod), static_cast<QWidget *>(m_nazev),
-                         static_cast<QWidget *>(m_nazev2)})
-        box->installEventFilter(this);
-    connect(m_cmbKod, &QPushButton::clicked, this, [this] { hledej(u"KOD"_s); });
-    connect(m_cmbNazev1, &QPushButton::clicked, this, [this] { hledej(u"NAZEV"_s); });
-    connect(m_cmbNazev2, &QPushButton::clicked, this, [this] { hledej(u"NAZEV2"_s); });
+    layout->addWidget(cmbNazev2, 2, 5);
 
     showLookup = [](HlCenik &lookup) { return lookup.run() ? lookup.xid_cenik() : 0; };
 }
@@ -96,40 +87,24 @@ int CntCenik::codeLength() const
     return m_codeLength;
 }
 
-void CntCenik::setSearchEnabled(bool enabled)
-{
-    for (SearchButton *button : {m_cmbKod, m_cmbNazev1, m_cmbNazev2})
-        button->setAllowed(enabled);
-}
-
 bool CntCenik::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_searching)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_kod && event->type() == QEvent::KeyPress) {
+    if (m_searching || watched != m_kod)
+        return m_searching ? QWidget::eventFilter(watched, event)
+                           : SearchBlock::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
             if (m_kod->text().trimmed().isEmpty())
                 m_nazev->setFocus(Qt::TabFocusReason);
             else
-                m_cmbKod->setFocus(Qt::TabFocusReason);
+                cmb_kod()->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A window or menu taking the focus for a while is not leaving the field.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return QWidget::eventFilter(watched, event);
-        if (watched == m_kod) {
-            if (m_kod->text().trimmed().size() == codeLength())
-                hledej(u"KOD"_s);
-        } else if (watched == m_nazev && !m_nazev->text().trimmed().isEmpty()) {
-            m_cmbNazev1->setFocus(Qt::TabFocusReason);
-        } else if (watched == m_nazev2 && !m_nazev2->text().trimmed().isEmpty()) {
-            m_cmbNazev2->setFocus(Qt::TabFocusReason);
-        }
-    }
+    if (event->type() == QEvent::FocusOut && !lentAway(event)
+        && m_kod->text().trimmed().size() == codeLength())
+        hledej(u"KOD"_s);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -185,12 +160,10 @@ qint64 CntCenik::exactCode(const QString &code)
 
 void CntCenik::hledej(const QString &field)
 {
-    if (m_searching)
+    QLineEdit *box = this->box(field);
+    if (m_searching || !box)
         return;
     m_searching = true;
-    QLineEdit *box = field == u"KOD"_s     ? static_cast<QLineEdit *>(m_kod)
-                     : field == u"NAZEV"_s ? static_cast<QLineEdit *>(m_nazev)
-                                           : static_cast<QLineEdit *>(m_nazev2);
     const QString value = box->text();
     qint64 result = 0;
     bool lookup = true;

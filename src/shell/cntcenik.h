@@ -2,17 +2,11 @@
 // price-list item, found by code or by a part of its name through the item lookup.
 #pragma once
 
-#include <QWidget>
+#include "searchblock.h"
 
 #include <functional>
 
 class QCheckBox;
-class QLineEdit;
-
-namespace platform {
-class DataSession;
-}
-
 namespace vx {
 class MaskBox;
 class TBox;
@@ -21,9 +15,8 @@ class TBox;
 namespace shell {
 
 class HlCenik;
-class SearchButton;
 
-class CntCenik : public QWidget
+class CntCenik : public SearchBlock
 {
     Q_OBJECT
 
@@ -40,24 +33,21 @@ public:
     void nacti(qint64 id);
     /// Searches by "KOD", "NAZEV" or "NAZEV2" and shows the item found or chosen, or clears
     /// the block with a message; calls prepocet() in either case.
-    void hledej(const QString &field);
+    void hledej(const QString &field) override;
 
     /// The holding screen's recalculation, called after every search.
     std::function<void()> prepocet;
     /// Shows a created lookup and gives the chosen id; replaceable for tests.
     std::function<qint64(HlCenik &)> showLookup;
 
-    /// The search buttons are usable (the holding screen turns them off for a read-only view).
-    void setSearchEnabled(bool enabled);
-
     vx::MaskBox *kod() const { return m_kod; }
     vx::TBox *nazev() const { return m_nazev; }
     vx::TBox *nazev2() const { return m_nazev2; }
     vx::TBox *jm() const { return m_jm; }
     QCheckBox *chk_nesklad() const { return m_nesklad; }
-    SearchButton *cmb_kod() const { return m_cmbKod; }
-    SearchButton *cmb_nazev1() const { return m_cmbNazev1; }
-    SearchButton *cmb_nazev2() const { return m_cmbNazev2; }
+    SearchButton *cmb_kod() const { return button(QStringLiteral("KOD")); }
+    SearchButton *cmb_nazev1() const { return button(QStringLiteral("NAZEV")); }
+    SearchButton *cmb_nazev2() const { return button(QStringLiteral("NAZEV2")); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,7 +58,6 @@ private:
     qint64 exactCode(const QString &code);
     int codeLength() const;
 
-    platform::DataSession &m_session;
     int m_codeLength;
     bool m_searching = false;
     vx::MaskBox *m_kod;
@@ -76,9 +65,6 @@ private:
     vx::TBox *m_nazev2;
     vx::TBox *m_jm;
     QCheckBox *m_nesklad;
-    SearchButton *m_cmbKod;
-    SearchButton *m_cmbNazev1;
-    SearchButton *m_cmbNazev2;
 };
 
 } // namespace shell
