@@ -6,6 +6,7 @@
 #include <platform/query.h>
 #include <vx_class/buttons/buttons.h>
 #include <vx_class/buttons/cmdbutton.h>
+#include <vx_class/core/vxproc.h>
 
 #include <QLocale>
 #include <QStyle>
@@ -20,7 +21,9 @@ HlLookup::HlLookup(platform::DataSession &session,
                    const QString &caption,
                    const QString &chooseTip,
                    QWidget *parent)
-    : vx::FrmModal(session, nullptr, parent)
+    : vx::FrmModal(session,
+                   vx::VxProc::instance() ? vx::VxProc::instance()->frm_app : nullptr,
+                   parent)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -138,7 +141,12 @@ void HlLookup::offer(const QString &alias,
     (void)m_cursor->setOrder(order, platform::Collation::Czech);
     m_cursor->first();
     m_grid->setSource(session(), *m_cursor, std::move(columns));
-    m_grid->setFocus();
+}
+
+void HlLookup::showEvent(QShowEvent *event)
+{
+    vx::FrmModal::showEvent(event);
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void HlLookup::vyber()

@@ -80,6 +80,7 @@ protected:
                const QString &order,
                std::vector<ListGrid::Column> columns);
     QVBoxLayout *body() const { return m_body; }
+    void showEvent(QShowEvent *event) override; // the grid takes the focus
 
 private:
     QVBoxLayout *m_body;

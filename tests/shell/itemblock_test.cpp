@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using blocktest::BlockFixture;
@@ -123,6 +124,7 @@ TEST_F(BlockFixture, ItemLookupChoosesByEnterAndCancelsByEsc)
         EXPECT_EQ(lookup.chooseButton()->toolTip(), u"Výběr aktuální položky do dokladu"_s);
         EXPECT_EQ(lookup.cancelButton()->toolTip(), u"Konec bez výběru"_s);
         lookup.show();
+        EXPECT_EQ(lookup.focusWidget(), lookup.grid());
         // The name header sorts in Czech order; a price header does not sort.
         QHeaderView *header = lookup.grid()->horizontalHeader();
         QTest::mouseClick(header->viewport(),
@@ -318,6 +320,45 @@ TEST_F(BlockFixture, StockDisplayShowsTheScreensBalance)
         EXPECT_EQ(display.cena()->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(display.cena()->isReadOnly());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlockFixture, ItemBlockTakesTheRowChosenInTheShownLookup)
+{
+    auto *block = new CntCenik(session());
+    ASSERT_NO_FATAL_FAILURE(place(block));
+    block->smer = 2;
+    block->id_ask = 1;
+    block->prepocet = [] {};
+    bool chosen = false;
+    // Local timers, so that nothing of this test fires in a later one.
+    QTimer choose;
+    choose.setSingleShot(true);
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+        auto *lookup = qobject_cast<HlCenik *>(QApplication::activeModalWidget());
+        if (!lookup)
+            return;
+        lookup->grid()->setCurrentIndex(lookup->grid()->model()->index(1, 0));
+        QTest::keyClick(lookup->grid(), Qt::Key_Return);
+        chosen = true;
+    });
+    choose.start(0);
+    // Bounded: a lookup still open after a few seconds is closed and the test fails.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    limit.start(5000);
+    block->kod()->setText(u"100"_s);
+    block->hledej(u"KOD"_s);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(block->id_cenik, 1);
+    EXPECT_EQ(block->nazev()->text(), u"Šroub M6"_s);
 }
 
 } // namespace
