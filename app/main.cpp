@@ -1,4 +1,5 @@
 // The executable: hands the command line to the shell's start-up.
+#include <documents/stockscreens.h>
 #include <platform/czechtranslation.h>
 #include <shell/startup.h>
 #include <vx_class/forms/application.h>
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     shell::Startup startup(QDir::currentPath(), arguments);
+    startup.registerScreens
+        = [](shell::FrmReg &registry) { documents::registerStockScreens(registry); };
     if (!startup.start())
         return 0;
     app.exec();
