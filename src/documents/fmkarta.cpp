@@ -6,6 +6,7 @@
 #include <model/doklad.h>
 #include <platform/cursor.h>
 #include <platform/query.h>
+#include <platform/reportcursorobject.h>
 #include <platform/reportcursorsource.h>
 #include <shell/listgrid.h>
 #include <vx_class/controls/vxcombobox.h>
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -145,10 +148,11 @@ void FMKARTA::nastav_grid()
     if (!cursor)
         return;
     const std::int64_t standing = cursor->recno();
+    grid->setSource(session(), *cursor, StockQuery::kartaColumns());
+    // Receipts green, issues red.
     grid->setRowBackground([](const platform::Record &row) {
         return row.integer(u"druh"_s) < 10 ? QColor(242, 255, 242) : QColor(255, 242, 242);
     });
-    grid->setSource(session(), *cursor, StockQuery::kartaColumns());
     if (standing == 0) {
         // No line of the open period: the grid shows the rows but none is current.
         cursor->goTo(0);
@@ -232,6 +236,11 @@ void FMKARTA::tiskKarty()
         data.setVariable(u"tx_jm"_s, platform::ReportValue::text(jm));
         data.setVariable(u"ldDat1"_s, platform::ReportValue::fromDate(from));
         data.setVariable(u"ldDat2"_s, platform::ReportValue::fromDate(to));
+        std::optional<platform::ReportCursorObject> firma;
+        if (const platform::Cursor *c = session().cursor(u"FIRMA"_s)) {
+            firma.emplace(*c);
+            data.setObject(u"FIRMA"_s, &*firma);
+        }
         printer(u"rkarta1"_s, data);
     }
     session().close(PrintAlias);
