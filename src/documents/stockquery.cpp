@@ -91,7 +91,7 @@ platform::Result<platform::Cursor *> StockQuery::buildStav(platform::DataSession
                                                         field(u"klic", 'C', 16),
                                                         field(u"ask_naz", 'C', 20),
                                                         field(u"cena", 'Y', 8, 4)};
-    return session.createTempFromQuery(
+    auto built = session.createTempFromQuery(
         alias,
         u"SELECT s.id_ask, s.id_cenik, s.mnozst, s.castka, c.kod, c.nazev, c.nazev2, c.jm, "
         "c.klic, COALESCE(substr(a.nazev, 1, 20), '??? ID: ' || s.id_ask), "_s
@@ -100,6 +100,19 @@ platform::Result<platform::Cursor *> StockQuery::buildStav(platform::DataSession
               "LEFT JOIN ASK a ON a.id = s.id_ask"_s,
         {},
         fields);
+    if (!built)
+        return built;
+    // The opening order (warehouse, item key) pages by this index; sorting 100,000 rows
+    // by the Czech collation for every page would be felt.
+    const QString table = alias.toUpper();
+    auto indexed = session.exec(u"CREATE INDEX temp.\"%1_ASK_KOD\" ON \"%1\" "
+                                "(ask_naz COLLATE CZECH, klic COLLATE CZECH)"_s.arg(table));
+    if (!indexed) {
+        session.close(alias);
+        return indexed.error();
+    }
+    built.value()->first();
+    return built;
 }
 
 QStringList StockQuery::stavOrder(const QString &tag)
