@@ -279,3 +279,26 @@ TEST_F(FmKartaTest, DateDialogGivesTheDatesOnlyWhenChosen)
 
 } // namespace
 } // namespace documentstest
+
+namespace documentstest {
+namespace {
+
+// Pictures of the stock screens for people to look at: run with TAVRO_SCREENSHOTS set to a
+// folder.
+TEST_F(FmKartaTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TAVRO_SCREENSHOTS not set";
+    addBalance(1, 1, 0, 0);
+    addBalance(2, 1, 40000, 100000);
+    vx::FrmParent *stav = open(u"FMSTAV"_s);
+    ASSERT_NE(stav, nullptr);
+    EXPECT_TRUE(stav->grab().save(folder + u"/fmstav.png"_s));
+    documents::FMKARTA *card = openCard(1, 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->grab().save(folder + u"/fmkarta.png"_s));
+}
+
+} // namespace
+} // namespace documentstest
