@@ -192,7 +192,7 @@ void FMKARTA::opis()
     const qint64 id = cursor && !cursor->eof() ? cursor->row().integer(u"id_pohyb"_s) : 0;
     auto doklad = model::Doklad::create(session(), model::DokladContext::fromGlobals());
     if (doklad && doklad->nacti(id))
-        doklad->tisk({}, this);
+        doklad->tisk(documentPrinter, this);
 }
 
 void FMKARTA::tiskKarty()

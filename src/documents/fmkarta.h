@@ -4,6 +4,7 @@
 
 #include "fmstav.h"
 
+#include <model/doklad_tisk.h>
 #include <platform/date.h>
 #include <platform/reportdata.h>
 
@@ -42,6 +43,8 @@ public:
 
     /// What the card print hands the print service; tests replace it. Default: vx().tiskw.
     std::function<void(const QString &, const platform::ReportData &)> printer;
+    /// What "Opis dokladu" hands the document's print; empty: the print dialog.
+    model::DokladPrinter documentPrinter;
     /// The interval question; default: the dialog FMVYB_DAT. Sets dotaz "A" to print.
     std::function<void(platform::Date &, platform::Date &, QString &)> askDates;
 

@@ -155,6 +155,36 @@ TEST_F(FmKartaTest, TheFirstLineOfTheOpenPeriodIsCurrentAndOpensItsDocument)
     }
 }
 
+TEST_F(FmKartaTest, CopyPrintsTheCurrentLinesDocumentOrSaysItIsMissing)
+{
+    struct Case
+    {
+        int obdobi;
+        QString layout;  // printed, empty: nothing
+        QString message; // the box shown, empty: none
+    };
+    const Case cases[] = {
+        {201010, u"RPRIJ"_s, QString()},
+        {201011, u"RVYDEJ"_s, QString()},
+        {201012,
+         QString(),
+         u"Třída DOKLAD.NACTI: doklad ID = 0 nebyl nalezen v seznamu dokladů."_s},
+    };
+    for (const Case &c : cases) {
+        exec(u"UPDATE NAST SET obdobi = ?"_s, {c.obdobi});
+        m_messages.clear();
+        documents::FMKARTA *card = openCard(1, 0);
+        ASSERT_NE(card, nullptr);
+        QString printed;
+        card->documentPrinter
+            = [&](const QString &layout, const platform::ReportData &) { printed = layout; };
+        card->opis();
+        EXPECT_EQ(printed, c.layout) << c.obdobi;
+        EXPECT_EQ(m_messages.boxTexts().value(0), c.message) << c.obdobi;
+        card->releaseForm();
+    }
+}
+
 TEST_F(FmKartaTest, EnterOpensTheDocumentOnlyFromTheSearchColumns)
 {
     documents::FMKARTA *card = openCard(1, 0);
