@@ -127,7 +127,8 @@ bool FMKARTA::vyber_poh()
     if (!built)
         return false;
     platform::Cursor *cursor = built.value();
-    (void)cursor->setOrderColumns({u"id"_s});
+    // The lines went in by line id, so record order is posting order and needs no sorting.
+    (void)cursor->setOrderColumns({});
     if (m_idAsk != 0)
         (void)cursor->setFilter(u"id_ask = ?"_s, {m_idAsk});
     // The first line of the open period is current; without one no line is.
@@ -225,7 +226,7 @@ void FMKARTA::tiskKarty()
         *shown->fields());
     if (!rows)
         return;
-    (void)rows.value()->setOrderColumns({u"id"_s});
+    (void)rows.value()->setOrderColumns({}); // filled by line id
     rows.value()->first();
     {
         platform::ReportData data;
