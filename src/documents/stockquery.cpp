@@ -154,10 +154,11 @@ StockQuery::stavTotal(platform::DataSession &session, const QString &alias, qint
 {
     const QString table = u"temp."_s + alias.toUpper();
     return platform::Currency::fromUnits(
-        idAsk == 0 ? scalar(session, u"SELECT TOTAL(castka) FROM "_s + table)
-                   : scalar(session,
-                            u"SELECT TOTAL(castka) FROM "_s + table + u" WHERE id_ask = ?"_s,
-                            {idAsk}));
+        idAsk == 0
+            ? scalar(session, u"SELECT COALESCE(SUM(castka), 0) FROM "_s + table)
+            : scalar(session,
+                     u"SELECT COALESCE(SUM(castka), 0) FROM "_s + table + u" WHERE id_ask = ?"_s,
+                     {idAsk}));
 }
 
 platform::Result<platform::Cursor *>

@@ -6,12 +6,14 @@
 #include <documents/fmstav.h>
 #include <platform/cursor.h>
 #include <shell/listgrid.h>
+#include <shell/tlbhlavni.h>
 #include <vx_class/controls/maskbox.h>
 #include <vx_class/controls/vxcombobox.h>
 
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -206,6 +208,22 @@ TEST_F(FmStavTest, CardOfTheSameItemIsBroughtForwardFromAnyWarehouse)
     form->cmdKarta->click();
     EXPECT_EQ(m_manager->count(), 2);
     EXPECT_EQ(card->idAsk(), 2);
+}
+
+TEST_F(FmStavTest, TheToolbarButtonOpensOneStockStatus)
+{
+    shell::FrmReg *registry = m_registry.get();
+    m_manager->tool()->setOpener(
+        [registry](const QString &name, const QString &caption, qint64 id, int direction) {
+            registry->open(name, caption.isEmpty() ? QVariant() : QVariant(caption), id, direction);
+        });
+    QToolButton *stavy = m_manager->tool()->button(u"cmb_stav"_s);
+    ASSERT_NE(stavy, nullptr);
+    stavy->click();
+    stavy->click();
+    ASSERT_EQ(m_manager->count(), 1);
+    EXPECT_NE(qobject_cast<documents::FMSTAV *>(m_manager->formAt(1)), nullptr);
+    EXPECT_TRUE(m_messages.boxTexts().isEmpty());
 }
 
 TEST_F(FmStavTest, RightsOpenTheScreenAndThePrintButton)
