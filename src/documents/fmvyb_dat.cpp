@@ -1,6 +1,8 @@
 #include "fmvyb_dat.h"
 
+#include <platform/messages.h>
 #include <vx_class/controls/vxdatum.h>
+#include <vx_class/core/globals.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +58,17 @@ FMVYB_DAT::FMVYB_DAT(platform::DataSession &callerSession,
 
 void FMVYB_DAT::vybrat()
 {
-    // A box that holds no date keeps the caller's date.
-    if (const auto d = txtDat1->date())
-        m_dat1 = *d;
-    if (const auto d = txtDat2->date())
-        m_dat2 = *d;
+    // A box that holds no real date (31.02.) is refused, so that nothing prints by a misread.
+    for (vx::VxDatum *box : {txtDat1, txtDat2}) {
+        if (!box->date()) {
+            platform::messages().box(
+                u"Chybně zadané datum."_s, platform::Box::Stop, vx::globals().msgcap);
+            box->setFocus();
+            return;
+        }
+    }
+    m_dat1 = *txtDat1->date();
+    m_dat2 = *txtDat2->date();
     m_dotaz = u"A"_s;
     accept();
 }

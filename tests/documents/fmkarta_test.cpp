@@ -305,6 +305,17 @@ TEST_F(FmKartaTest, DateDialogGivesTheDatesOnlyWhenChosen)
         EXPECT_EQ(from.toIso(), choose ? u"2010-05-01"_s : u"2010-01-01"_s);
         EXPECT_EQ(to.toIso(), u"2010-03-31"_s);
     }
+    // A day that does not exist keeps the dialog open and the dates as they were.
+    platform::Date from = platform::Date::fromIso(u"2010-01-01"_s).value();
+    platform::Date to = from;
+    QString dotaz = u"N"_s;
+    documents::FMVYB_DAT dialog(session, nullptr, from, to, dotaz);
+    dialog.txtDat2->setText(u"31.02.2010"_s);
+    dialog.cmdVybrat->click();
+    EXPECT_EQ(m_messages.boxTexts().value(0), u"Chybně zadané datum."_s);
+    EXPECT_EQ(dotaz, u"N"_s);
+    EXPECT_EQ(to.toIso(), u"2010-01-01"_s);
+    EXPECT_EQ(dialog.result(), 0);
 }
 
 } // namespace
