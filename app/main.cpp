@@ -1,5 +1,5 @@
 // The executable: hands the command line to the shell's start-up.
-#include <documents/fmdoklady.h>
+#include <documents/documentscreens.h>
 #include <platform/czechtranslation.h>
 #include <shell/startup.h>
 #include <vx_class/forms/application.h>
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
     shell::Startup startup(QDir::currentPath(), arguments);
     startup.registerScreens
-        = [](shell::FrmReg &registry) { documents::FmDoklady::registerIn(registry); };
+        = [](shell::FrmReg &registry) { documents::registerDocumentScreens(registry); };
     if (!startup.start())
         return 0;
     app.exec();

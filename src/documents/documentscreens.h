@@ -1,0 +1,13 @@
+// The screens of stock documents in the screen registry.
+#pragma once
+
+namespace shell {
+class FrmReg;
+}
+
+namespace documents {
+
+/// Registers FMDOKLADY, FMSTAV and FMKARTA; each opens the other screens through `registry`.
+void registerDocumentScreens(shell::FrmReg &registry);
+
+} // namespace documents
