@@ -1,0 +1,438 @@
+#include "support/dokladyfixture.h"
+
+#include <documents/fmdoklad.h>
+#include <model/doklad.h>
+#include <platform/currency.h>
+#include <platform/cursor.h>
+#include <platform/messages.h>
+#include <platform/query.h>
+#include <shell/cntafm.h>
+#include <shell/cntcenik.h>
+#include <vx_class/controls/maskbox.h>
+#include <vx_class/controls/vxcombobox.h>
+#include <vx_class/controls/vxdatum.h>
+#include <vx_class/controls/vxpageframe.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using documents::FmDoklad;
+
+namespace {
+
+constexpr qint64 U = 10000; // units of a stored Y value
+
+class FmDokladTest : public doctest::DokladyFixture
+{
+protected:
+    void SetUp() override
+    {
+        DokladyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec(u"INSERT INTO CENIK (id, kod, nazev, jm, nesklad) VALUES "
+             "(10, '1001', 'Šroub', 'ks', 0), (11, '1002', 'Matice', 'ks', 0), "
+             "(12, '1003', 'Doprava', 'km', 1)"_s);
+        // Warehouse 1: 10 screws worth 25; warehouse 2: 4 nuts worth 8; the non-stock item has
+        // an empty balance so that an issue offers it.
+        exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) VALUES "
+             "(1, 10, ?, ?), (2, 11, ?, ?), (1, 12, 0, 0)"_s,
+             {10 * U, 25 * U, 4 * U, 8 * U});
+        FmDoklad::registerIn(*m_registry);
+    }
+
+    FmDoklad *open(int smer)
+    {
+        return qobject_cast<FmDoklad *>(m_registry->open(u"FMDOKLAD"_s, {}, 0, smer));
+    }
+
+    static void pick(FmDoklad &form, const char *kod)
+    {
+        form.cenik()->kod()->setText(QString::fromUtf8(kod));
+        form.cenik()->hledej(u"KOD"_s);
+    }
+
+    static void type(vx::MaskBox *box, const char *czech)
+    {
+        box->setNumber(platform::Currency::parse(QString::fromUtf8(czech)).value().units(), 4);
+    }
+
+    /// Picks the item, types the price (receipts) and the quantity, leaves it and confirms.
+    static void enterLine(FmDoklad &form, const char *kod, const char *mnozst, const char *cena = "")
+    {
+        pick(form, kod);
+        if (*cena)
+            type(form.cena(), cena);
+        type(form.mnozst(), mnozst);
+        form.valid(u"MNOZST"_s);
+        form.potvrdit();
+    }
+
+    static QString shown(vx::MaskBox *box) { return box->text().trimmed(); }
+
+    qint64 scalar(const QString &sql)
+    {
+        platform::Query q = m_admin->query(sql);
+        EXPECT_TRUE(q.exec(QVariantList{}).ok());
+        auto row = q.next();
+        return row.ok() && row.value() ? q.value(0).toLongLong() : -1;
+    }
+
+    void setKind(FmDoklad &form, int druh, int idAsk = 1, int idAskp = 0)
+    {
+        ASSERT_TRUE(form.druhBox()->setValue(druh));
+        ASSERT_TRUE(form.askBox()->setValue(idAsk));
+        if (idAskp)
+            ASSERT_TRUE(form.askpBox()->setValue(idAskp));
+        form.nastavForm(druh);
+    }
+};
+
+// ---- layout by direction
+
+struct LayoutCase
+{
+    const char *name;
+    int smer;
+    const char *title, *datum, *druh, *ask, *askp, *afm;
+    int firstKind, lastKind;
+};
+
+class FmDokladLayout : public FmDokladTest, public ::testing::WithParamInterface<LayoutCase>
+{};
+
+TEST_P(FmDokladLayout, LabelsKindsAndMasksFollowTheDirection)
+{
+    const LayoutCase &c = GetParam();
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(form->label(u"lbl_datum"_s)->text(), QString::fromUtf8(c.datum));
+    EXPECT_EQ(form->label(u"lbl_druh"_s)->text(), QString::fromUtf8(c.druh));
+    EXPECT_EQ(form->label(u"lbl_ask"_s)->text(), QString::fromUtf8(c.ask));
+    EXPECT_EQ(form->label(u"lbl_askp"_s)->text(), QString::fromUtf8(c.askp));
+    EXPECT_EQ(form->label(u"lbl_afm"_s)->text(), QString::fromUtf8(c.afm));
+    EXPECT_EQ(form->druhBox()->itemData(0).toInt(), c.firstKind);
+    EXPECT_EQ(form->druhBox()->itemData(form->druhBox()->count() - 1).toInt(), c.lastKind);
+    EXPECT_EQ(form->mnozst()->mask(), u"999 999.99"_s);
+    EXPECT_EQ(form->cena()->mask(), u"999 999.999"_s);
+    EXPECT_EQ(form->castka()->mask(), u"9 999 999.99"_s);
+    EXPECT_EQ(form->pages()->tabText(0), u"Hlavička dokladu"_s);
+    EXPECT_EQ(form->pages()->tabText(1), u"Položky dokladu"_s);
+    EXPECT_EQ(form->button(u"cmd_ulozit"_s)->text(), u" uložit"_s);
+    EXPECT_EQ(form->button(u"cmd_potvrdit"_s)->toolTip(), u"Uloží zadanou položku na doklad"_s);
+    // The default kind's counterparty is a partner: only the partner block shows.
+    EXPECT_FALSE(form->afm()->isHidden());
+    EXPECT_TRUE(form->askpBox()->isHidden());
+    EXPECT_TRUE(form->strBox()->isHidden());
+    EXPECT_EQ(shown(form->cislo()), u"0"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions,
+    FmDokladLayout,
+    ::testing::Values(LayoutCase{"Receipt", 1, "Nová příjemka", "Datum příjmu:", "Druh příjmu:",
+                                 "Sklad - příjemce:", "Sklad - výdejce:", "Dodavatel:", 1, 6},
+                      LayoutCase{"Issue", 2, "Nová výdejka", "Datum výdeje:", "Druh výdeje:",
+                                 "Sklad - výdejce:", "Sklad - příjemce:", "Odběratel:", 11, 19}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FmDokladTest, KindShowsItsCounterpartyAndStockWarehouse)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    setKind(*form, 2, 1, 2);
+    EXPECT_FALSE(form->askpBox()->isHidden());
+    EXPECT_TRUE(form->afm()->isHidden());
+    EXPECT_EQ(form->skladZasob(), 2);
+    setKind(*form, 3, 1);
+    EXPECT_FALSE(form->strBox()->isHidden());
+    EXPECT_TRUE(form->askpBox()->isHidden());
+    EXPECT_EQ(form->skladZasob(), 1);
+}
+
+// ---- line arithmetic: kind x box x typed value -> boxes and message
+
+struct ArithCase
+{
+    const char *name;
+    int smer, druh, idAsk, idAskp;
+    const char *kod;
+    const char *mnozst, *cena, *castka; // typed before leaving the box ("" leaves as is)
+    const char *box;
+    const char *wantMnozst, *wantCena, *wantCastka;
+    const char *message; // "" none
+    bool cenaEnabled, castkaEnabled;
+};
+
+class FmDokladArith : public FmDokladTest, public ::testing::WithParamInterface<ArithCase>
+{};
+
+TEST_P(FmDokladArith, LeavingABoxRecalculatesTheLine)
+{
+    const ArithCase &c = GetParam();
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    setKind(*form, c.druh, c.idAsk, c.idAskp);
+    pick(*form, c.kod);
+    if (*c.cena)
+        type(form->cena(), c.cena);
+    if (*c.castka)
+        type(form->castka(), c.castka);
+    if (*c.mnozst)
+        type(form->mnozst(), c.mnozst);
+    m_messages.clear();
+    form->valid(QString::fromUtf8(c.box));
+    EXPECT_EQ(shown(form->mnozst()), QString::fromUtf8(c.wantMnozst));
+    EXPECT_EQ(shown(form->cena()), QString::fromUtf8(c.wantCena));
+    EXPECT_EQ(shown(form->castka()), QString::fromUtf8(c.wantCastka));
+    EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.message));
+    EXPECT_EQ(form->cena()->isEnabled(), c.cenaEnabled);
+    EXPECT_EQ(form->castka()->isEnabled(), c.castkaEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladArith,
+    ::testing::Values(
+        // A purchase takes the average price of the stock as the offered price.
+        ArithCase{"PurchaseQuantity", 1, 1, 1, 0, "1001", "4", "", "", "MNOZST",
+                  "4,00", "2,500", "10,00", "", true, false},
+        ArithCase{"PurchaseNegative", 1, 1, 1, 0, "1001", "-3", "", "", "MNOZST",
+                  "0,00", "2,500", "0,00", "Nelze záporné množství.", true, false},
+        // A purchase is never capped by the balance.
+        ArithCase{"PurchaseAboveStock", 1, 1, 1, 0, "1001", "50", "", "", "MNOZST",
+                  "50,00", "2,500", "125,00", "", true, false},
+        ArithCase{"PurchasePrice", 1, 5, 1, 0, "1001", "3", "1,234", "", "CENA",
+                  "3,00", "1,234", "3,70", "", true, false},
+        ArithCase{"AmountGivesPrice", 1, 5, 1, 0, "1002", "3", "", "10", "CASTKA",
+                  "3,00", "3,333", "10,00", "", true, false},
+        ArithCase{"AmountWithoutQuantity", 1, 5, 1, 0, "1002", "", "", "10", "CASTKA",
+                  "0,00", "0,000", "10,00", "", true, true},
+        // A transfer's receipt is capped by the issuing warehouse; its price is not typed.
+        ArithCase{"TransferInCapped", 1, 2, 1, 2, "1002", "9", "", "", "MNOZST",
+                  "4,00", "2,000", "8,00", "Upraveno množství na stav na skladě.", false, false},
+        ArithCase{"IssueCapped", 2, 13, 1, 0, "1001", "12", "", "", "MNOZST",
+                  "10,00", "2,500", "25,00", "Upraveno množství na stav na skladě.", false, false},
+        ArithCase{"IssueWithinStock", 2, 11, 1, 0, "1001", "2", "", "", "MNOZST",
+                  "2,00", "2,500", "5,00", "", false, false},
+        ArithCase{"IssueWithoutStock", 2, 13, 1, 0, "1002", "2", "", "", "MNOZST",
+                  "0,00", "0,000", "0,00", "Upraveno množství na stav na skladě.", false, false},
+        ArithCase{"IssueNegative", 2, 12, 1, 2, "1001", "-1", "", "", "MNOZST",
+                  "0,00", "2,500", "0,00", "Nelze záporné množství.", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FmDokladTest, NonStockItemIsRefusedWhenPicked)
+{
+    FmDoklad *form = open(2);
+    ASSERT_NE(form, nullptr);
+    m_messages.clear();
+    pick(*form, "1003");
+    EXPECT_EQ(m_messages.boxTexts(), QStringList{u"Nelze přijímat nebo vydávat neskladové položky."_s});
+}
+
+// ---- confirm / add / delete
+
+struct ConfirmCase
+{
+    const char *name;
+    int smer, druh;
+    const char *kod; // "" no item
+    const char *mnozst, *cena;
+    int wantLines;
+    const char *message;
+    const char *focus; // the object name that has to get the focus; "" any
+};
+
+class FmDokladConfirm : public FmDokladTest, public ::testing::WithParamInterface<ConfirmCase>
+{};
+
+TEST_P(FmDokladConfirm, ConfirmTakesTheLineOrRefusesIt)
+{
+    const ConfirmCase &c = GetParam();
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    setKind(*form, c.druh);
+    form->pages()->setCurrentIndex(1);
+    if (*c.kod)
+        pick(*form, c.kod);
+    if (*c.cena)
+        type(form->cena(), c.cena);
+    type(form->mnozst(), c.mnozst);
+    form->valid(u"MNOZST"_s);
+    m_messages.clear();
+    form->potvrdit();
+    EXPECT_EQ(form->lineCount(), c.wantLines);
+    EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.message));
+    if (*c.focus) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QString::fromUtf8(c.focus));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladConfirm,
+    ::testing::Values(
+        ConfirmCase{"PurchaseLine", 1, 1, "1001", "2", "3", 1, "", ""},
+        ConfirmCase{"PurchaseWithoutPrice", 1, 5, "1002", "2", "", 0, "Zadejte cenu.", "CENA"},
+        ConfirmCase{"NoItem", 1, 1, "", "2", "3", 0, "Vyberte položku z ceníku.", ""},
+        ConfirmCase{"IssueNoItem", 2, 13, "", "0", "", 0, "Vyberte položku z ceníku.", ""},
+        // A new line of quantity 0 is not appended.
+        ConfirmCase{"IssueZeroQuantity", 2, 13, "1001", "0", "", 0, "", ""},
+        ConfirmCase{"IssueLine", 2, 11, "1001", "2", "", 1, "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FmDokladTest, LinesAreAddedChangedAndDeletedWithTheTotal)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    enterLine(*form, "1001", "3", "2");
+    enterLine(*form, "1002", "4", "1,5");
+    EXPECT_EQ(form->lineCount(), 2);
+    EXPECT_TRUE(form->novyRadek());
+    EXPECT_EQ(shown(form->celkem()), u"12,00"_s);
+    // Back to the first line: it shows and can be changed in place.
+    form->predchozi();
+    form->predchozi();
+    EXPECT_FALSE(form->novyRadek());
+    EXPECT_EQ(form->cenik()->id_cenik, 10);
+    EXPECT_EQ(shown(form->mnozst()), u"3,00"_s);
+    type(form->mnozst(), "5");
+    form->valid(u"MNOZST"_s);
+    form->potvrdit();
+    EXPECT_EQ(form->lineCount(), 2);
+    EXPECT_EQ(shown(form->celkem()), u"16,00"_s);
+    // Delete the second line (where the confirm moved to).
+    EXPECT_EQ(form->cenik()->id_cenik, 11);
+    form->vymazat();
+    EXPECT_EQ(form->lineCount(), 1);
+    EXPECT_TRUE(form->novyRadek());
+    EXPECT_EQ(shown(form->celkem()), u"10,00"_s);
+    // Deleting on a new line does nothing.
+    form->vymazat();
+    EXPECT_EQ(form->lineCount(), 1);
+    EXPECT_FALSE(form->button(u"cmd_pridat"_s)->isEnabled());
+}
+
+// ---- saving
+
+struct SaveCase
+{
+    const char *name;
+    int smer, druh, idAsk, idAskp;
+    const char *kod, *mnozst, *cena; // one line; "" none
+    const char *datum;               // "" the default date
+    const char *messages;            // every box shown, "|" between
+    int documents;                   // stored in POHYB afterwards
+};
+
+class FmDokladSave : public FmDokladTest, public ::testing::WithParamInterface<SaveCase>
+{};
+
+TEST_P(FmDokladSave, ChecksInOrderThenPosts)
+{
+    const SaveCase &c = GetParam();
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    int printed = 0;
+    form->printer = [&printed](const QString &, const platform::ReportData &) { ++printed; };
+    setKind(*form, c.druh, c.idAsk, c.idAskp);
+    if (*c.kod) {
+        enterLine(*form, c.kod, c.mnozst, c.cena);
+    }
+    if (*c.datum)
+        form->datum()->setDate(*platform::Date::parse(QString::fromUtf8(c.datum)));
+    m_messages.clear();
+    m_messages.answer(platform::Answer::Yes);
+    const bool saved = form->ulozit();
+    EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.messages));
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), c.documents);
+    EXPECT_EQ(saved, c.documents > 0);
+    EXPECT_EQ(printed, saved ? 1 : 0);
+    if (saved) {
+        // The next document is new and empty, with the kind and warehouse kept.
+        EXPECT_EQ(form->doklad()->id(), 0);
+        EXPECT_EQ(form->lineCount(), 0);
+        EXPECT_EQ(form->druh(), c.druh);
+        EXPECT_EQ(form->idAsk(), c.idAsk);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladSave,
+    ::testing::Values(
+        SaveCase{"Purchase", 1, 1, 1, 0, "1001", "2", "3", "", "Uložit zadaný doklad ?", 1},
+        SaveCase{"DateOutsidePeriod", 1, 1, 1, 0, "1001", "2", "3", "01.10.2010",
+                 "Datum neleží v aktuálním období 2010/11.", 0},
+        SaveCase{"SameWarehouses", 1, 2, 1, 1, "", "", "", "",
+                 "Doklad výdejce a příjemce je stejný !", 0},
+        SaveCase{"NoLines", 2, 13, 1, 0, "", "", "", "",
+                 "Na dokladu nejsou zadány žádné položky !", 0},
+        SaveCase{"Issue", 2, 13, 1, 0, "1001", "4", "", "", "Uložit zadaný doklad ?", 1},
+        SaveCase{"TransferFromReceiptWindow", 1, 2, 1, 2, "1002", "3", "", "",
+                 "Uložit zadaný doklad ?", 2},
+        SaveCase{"TransferFromIssueWindow", 2, 12, 1, 2, "1001", "3", "", "",
+                 "Uložit zadaný doklad ?", 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FmDokladTest, StockTestSumsTheLinesOfOneItem)
+{
+    FmDoklad *form = open(2);
+    ASSERT_NE(form, nullptr);
+    setKind(*form, 13);
+    for (int i = 0; i < 2; ++i) {
+        enterLine(*form, "1001", "6");
+    }
+    ASSERT_EQ(form->lineCount(), 2);
+    m_messages.clear();
+    m_messages.answer(platform::Answer::Yes);
+    EXPECT_FALSE(form->ulozit());
+    EXPECT_EQ(m_messages.boxTexts(),
+              (QStringList{u"Uložit zadaný doklad ?"_s,
+                           u"Materiálu 'Šroub není dostatečné množství na skladě."_s}));
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
+    EXPECT_EQ(form->pages()->currentIndex(), 1);
+    EXPECT_EQ(form->cenik()->id_cenik, 10);
+}
+
+TEST_F(FmDokladTest, SavedReceiptMovesTheStockAndPassesThePartner)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    form->printer = [](const QString &, const platform::ReportData &) {};
+    form->doklad()->header().setInteger(u"id_afm"_s, 5);
+    enterLine(*form, "1001", "2", "3");
+    m_messages.answer(platform::Answer::Yes);
+    ASSERT_TRUE(form->ulozit());
+    EXPECT_EQ(scalar(u"SELECT id_afm FROM POHYB"_s), 5);
+    EXPECT_EQ(scalar(u"SELECT mnozst FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s), 12 * U);
+    EXPECT_EQ(scalar(u"SELECT castka FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s), 31 * U);
+    // The next document carries no partner.
+    EXPECT_EQ(form->doklad()->header().integer(u"id_afm"_s), 0);
+}
+
+TEST_F(FmDokladTest, ReadOnlyViewShowsTheSavedDocument)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    form->printer = [](const QString &, const platform::ReportData &) {};
+    enterLine(*form, "1001", "2", "3");
+    m_messages.answer(platform::Answer::Yes);
+    ASSERT_TRUE(form->ulozit());
+    const qint64 id = scalar(u"SELECT id FROM POHYB"_s);
+    auto *view = qobject_cast<FmDoklad *>(
+        m_registry->open(u"FMDOKLAD"_s, u"1001"_s, id, 1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->lineCount(), 1);
+    EXPECT_EQ(shown(view->cislo()), u"1001"_s);
+    EXPECT_FALSE(view->button(u"cmd_ulozit"_s)->isEnabled());
+    EXPECT_FALSE(view->button(u"cmd_potvrdit"_s)->isEnabled());
+    EXPECT_FALSE(view->druhBox()->isEnabled());
+}
+
+} // namespace
