@@ -1,4 +1,5 @@
 // The executable: hands the command line to the shell's start-up.
+#include <documents/fmdoklad.h>
 #include <documents/fmdoklady.h>
 #include <platform/czechtranslation.h>
 #include <shell/startup.h>
@@ -14,8 +15,10 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     shell::Startup startup(QDir::currentPath(), arguments);
-    startup.registerScreens
-        = [](shell::FrmReg &registry) { documents::FmDoklady::registerIn(registry); };
+    startup.registerScreens = [](shell::FrmReg &registry) {
+        documents::FmDoklady::registerIn(registry);
+        documents::FmDoklad::registerIn(registry);
+    };
     if (!startup.start())
         return 0;
     app.exec();

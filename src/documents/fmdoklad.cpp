@@ -346,6 +346,17 @@ void FmDoklad::fillLists(bool allJobs)
 bool FmDoklad::init(const vx::FormArgs &args)
 {
     m_readOnly = args.id != 0;
+    // The toolbar offers a new document only under the right of its direction; the screen
+    // keeps to the same rule whoever asks for it.
+    if (!m_readOnly) {
+        const bool issue = args.par1 == 2;
+        if (auto *admin = dynamic_cast<shell::FrmAdmin *>(&manager());
+            admin && admin->right(issue ? RightVydej : RightPrijem) < 2) {
+            stop(issue ? u"Nemáte oprávnění k zadávání výdejek."_s
+                       : u"Nemáte oprávnění k zadávání příjemek."_s);
+            return false;
+        }
+    }
     fillLists(m_readOnly);
     if (m_readOnly) {
         if (!m_doklad->nacti(args.id))

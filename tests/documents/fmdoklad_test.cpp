@@ -13,7 +13,12 @@
 #include <vx_class/controls/vxdatum.h>
 #include <vx_class/controls/vxpageframe.h>
 
+#include <shell/frmadmin.h>
+#include <shell/tlbhlavni.h>
+
 #include <QApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -433,6 +438,109 @@ TEST_F(FmDokladTest, ReadOnlyViewShowsTheSavedDocument)
     EXPECT_FALSE(view->button(u"cmd_ulozit"_s)->isEnabled());
     EXPECT_FALSE(view->button(u"cmd_potvrdit"_s)->isEnabled());
     EXPECT_FALSE(view->druhBox()->isEnabled());
+}
+
+struct RightCase
+{
+    const char *name;
+    int smer, denied;
+    const char *message; // "" the form opens
+};
+
+class FmDokladRights : public FmDokladTest, public ::testing::WithParamInterface<RightCase>
+{};
+
+TEST_P(FmDokladRights, ANewDocumentOpensOnlyUnderTheRightOfItsDirection)
+{
+    const RightCase &c = GetParam();
+    m_deniedRight = c.denied;
+    m_messages.clear();
+    FmDoklad *form = open(c.smer);
+    EXPECT_EQ(form != nullptr, !*c.message);
+    EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.message));
+    if (!form)
+        EXPECT_TRUE(m_manager->titles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladRights,
+    ::testing::Values(RightCase{"ReceiptAllowed", 1, 12, ""},
+                      RightCase{"ReceiptDenied", 1, 11, "Nemáte oprávnění k zadávání příjemek."},
+                      RightCase{"IssueAllowed", 2, 11, ""},
+                      RightCase{"IssueDenied", 2, 12, "Nemáte oprávnění k zadávání výdejek."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Leaving the boxes with the focus runs the same rules as the calls above.
+TEST_F(FmDokladTest, FocusLeavingTheBoxesRecalculatesAndChecksTheDate)
+{
+    FmDoklad *form = open(2);
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    setKind(*form, 13);
+    form->pages()->setCurrentIndex(1);
+    pick(*form, "1001");
+    form->mnozst()->setFocus();
+    QTRY_VERIFY(form->mnozst()->hasFocus());
+    type(form->mnozst(), "15");
+    m_messages.clear();
+    form->cenik()->kod()->setFocus();
+    QTRY_VERIFY(!form->mnozst()->hasFocus());
+    EXPECT_EQ(shown(form->mnozst()), u"10,00"_s);
+    EXPECT_EQ(shown(form->castka()), u"25,00"_s);
+    EXPECT_EQ(m_messages.boxTexts(), QStringList{u"Upraveno množství na stav na skladě."_s});
+
+    form->pages()->setCurrentIndex(0);
+    form->datum()->setFocus();
+    QTRY_VERIFY(form->datum()->hasFocus());
+    form->datum()->setDate(*platform::Date::parse(u"01.12.2010"));
+    m_messages.clear();
+    form->askBox()->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"Datum neleží v aktuálním období 2010/11."_s});
+    EXPECT_TRUE(form->datum()->hasFocus());
+}
+
+// The toolbar's "příjem" and "výdej" reach the form through the registry, as the program
+// wires it, and a document entered there is stored.
+TEST_F(FmDokladTest, TheToolbarOpensAReceiptAndAnIssueThatAreSaved)
+{
+    shell::FrmReg *registry = m_registry.get();
+    m_manager->tool()->setOpener(
+        [registry](const QString &name, const QString &caption, qint64 id, int direction) {
+            registry->open(name, caption.isEmpty() ? QVariant() : QVariant(caption), id, direction);
+        });
+    m_manager->setToolbarEnabled(true);
+    struct Step
+    {
+        const char *button, *title;
+        int druh;
+        const char *mnozst, *cena;
+        qint64 stock; // screws in warehouse 1 afterwards
+    };
+    const Step steps[] = {{"cmb_prijem", "Nová příjemka", 1, "5", "3", 15 * U},
+                          {"cmb_vydej", "Nová výdejka", 13, "7", "", 8 * U}};
+    int documents = 0;
+    for (const Step &step : steps) {
+        QToolButton *button = m_manager->tool()->button(QString::fromUtf8(step.button));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        auto *form = qobject_cast<FmDoklad *>(m_manager->formAt(m_manager->count()));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(step.title));
+        form->printer = [](const QString &, const platform::ReportData &) {};
+        setKind(*form, step.druh);
+        enterLine(*form, "1001", step.mnozst, step.cena);
+        m_messages.clear();
+        m_messages.answer(platform::Answer::Yes);
+        ASSERT_TRUE(form->ulozit()) << m_messages.boxTexts().join(u'|').toStdString();
+        EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), ++documents);
+        EXPECT_EQ(scalar(u"SELECT mnozst FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s),
+                  step.stock);
+    }
+    EXPECT_EQ(m_manager->count(), 2);
 }
 
 } // namespace
