@@ -7,6 +7,7 @@
 #include <platform/cursor.h>
 #include <platform/messages.h>
 #include <platform/query.h>
+#include <platform/transaction.h>
 #include <shell/cntafm.h>
 #include <shell/cntcenik.h>
 #include <shell/frmadmin.h>
@@ -838,15 +839,46 @@ bool FmDoklad::ulozit()
         return false;
     if ((m_smer > 1 || kind == 2) && !stockTest())
         return false;
-    const bool posted = model::Pohyb::isTransfer(kind) ? m_doklad->ulozPrevod()
-                                                        : m_doklad->uloz();
+    if (beforePosting)
+        beforePosting();
+    // One unit around the posting, so that a posting that moved nothing can still be undone.
+    const platform::Record before = m_doklad->header();
+    platform::Transaction unit(session());
+    const bool posted = unit.isActive()
+                        && (model::Pohyb::isTransfer(kind) ? m_doklad->ulozPrevod()
+                                                           : m_doklad->uloz());
     if (!posted) {
         showHeader();
         return false;
     }
+    auto undone = [&](const QString &text) {
+        m_doklad->header() = before;
+        showHeader();
+        m_grid->requery();
+        nactiPol();
+        stop(text);
+        return false;
+    };
+    if (!movedAnything()) {
+        // Another workstation emptied the balances after the stock test: storing an empty
+        // document under a new number would only waste the number.
+        unit.rollback();
+        return undone(u"Doklad nebyl uložen: na skladě mezitím nezbylo nic z jeho položek."_s);
+    }
+    if (auto committed = unit.commit(); !committed)
+        return undone(committed.error().text);
     m_doklad->tisk(printer, this);
     nextDocument();
     return true;
+}
+
+bool FmDoklad::movedAnything() const
+{
+    platform::Cursor *lines = m_doklad->lines();
+    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
+        if (!lines->row().currency(u"mnozst"_s).isZero())
+            return true;
+    return false;
 }
 
 void FmDoklad::nextDocument()

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,8 @@ public:
 
     /// The printing after a save; tests replace the print dialog.
     model::DokladPrinter printer;
+    /// Runs between the stock test and posting; tests act as another workstation here.
+    std::function<void()> beforePosting;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -129,6 +132,7 @@ private:
     void setBoxValue(vx::MaskBox *box, platform::Currency value) const;
     bool checkLinesBeforePosting();
     bool stockTest();
+    bool movedAnything() const;
     void nextDocument();
     void stop(const QString &text) const;
 

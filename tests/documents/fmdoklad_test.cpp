@@ -543,4 +543,133 @@ TEST_F(FmDokladTest, TheToolbarOpensAReceiptAndAnIssueThatAreSaved)
     EXPECT_EQ(m_manager->count(), 2);
 }
 
+// Between the stock test and posting another workstation takes every screw: the posting
+// would store an empty document under a new number, so it is undone.
+TEST_F(FmDokladTest, APostingThatMovedNothingIsRolledBack)
+{
+    for (const int druh : {13, 12}) {
+        SCOPED_TRACE(druh);
+        exec(u"UPDATE STAV SET mnozst = ?, castka = ? WHERE id_ask = 1 AND id_cenik = 10"_s,
+             {10 * U, 25 * U});
+        FmDoklad *form = open(2);
+        ASSERT_NE(form, nullptr);
+        int printed = 0;
+        form->printer = [&printed](const QString &, const platform::ReportData &) { ++printed; };
+        setKind(*form, druh, 1, 2);
+        enterLine(*form, "1001", "4");
+        const qint64 series = scalar(u"SELECT sum(ncislo) FROM CRADY"_s);
+        form->beforePosting = [this] {
+            exec(u"UPDATE STAV SET mnozst = 0, castka = 0 WHERE id_ask = 1 AND id_cenik = 10"_s);
+        };
+        m_messages.clear();
+        m_messages.answer(platform::Answer::Yes);
+        EXPECT_FALSE(form->ulozit());
+        EXPECT_EQ(m_messages.boxTexts(),
+                  (QStringList{u"Uložit zadaný doklad ?"_s,
+                               u"Doklad nebyl uložen: na skladě mezitím nezbylo nic z jeho položek."_s}));
+        EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
+        EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYBP"_s), 0);
+        EXPECT_EQ(scalar(u"SELECT sum(ncislo) FROM CRADY"_s), series);
+        EXPECT_EQ(printed, 0);
+        // The entry stays as typed, ready for another try.
+        EXPECT_EQ(form->doklad()->id(), 0);
+        EXPECT_EQ(form->druh(), druh);
+        EXPECT_EQ(form->lineCount(), 1);
+        form->predchozi();
+        EXPECT_EQ(shown(form->mnozst()), u"4,00"_s);
+        form->releaseForm();
+    }
+}
+
+// Lines that reach the document other than through the item page (the line import) are
+// refused at saving, naming the line.
+struct BadLineCase
+{
+    const char *name;
+    int idCenik;
+    qint64 mnozst;
+    const char *message;
+};
+
+class FmDokladBadLine : public FmDokladTest, public ::testing::WithParamInterface<BadLineCase>
+{};
+
+TEST_P(FmDokladBadLine, SavingRefusesItNamingTheLine)
+{
+    const BadLineCase &c = GetParam();
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    enterLine(*form, "1001", "2", "3");
+    platform::Cursor *lines = form->doklad()->lines();
+    platform::Record line = lines->blank();
+    line.setInteger(u"id_cenik"_s, c.idCenik);
+    line.setCurrency(u"mnozst"_s, platform::Currency::fromUnits(c.mnozst));
+    line.setCurrency(u"cena"_s, platform::Currency::fromWhole(1));
+    ASSERT_TRUE(lines->insert(line).ok());
+    m_messages.clear();
+    m_messages.answer(platform::Answer::Yes);
+    EXPECT_FALSE(form->ulozit());
+    EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.message));
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM STAV WHERE id_cenik IN (0, 12, 99)"_s), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladBadLine,
+    ::testing::Values(
+        BadLineCase{"NoItem", 0, 2 * U, "Řádek 2: položka není v ceníku."},
+        BadLineCase{"UnknownItem", 99, 2 * U, "Řádek 2: položka není v ceníku."},
+        BadLineCase{"NonStock", 12, 2 * U, "Řádek 2: nelze přijímat nebo vydávat neskladové položky."},
+        BadLineCase{"Negative", 11, -2 * U, "Řádek 2: nelze záporné množství."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TransferCase
+{
+    const char *name;
+    int smer, druh, idCenik;
+    const char *kod;
+    qint64 fromAsk, fromLeft, fromValue, toAsk, toQty, toValue;
+    qint64 printedDruh;
+};
+
+class FmDokladTransfer : public FmDokladTest, public ::testing::WithParamInterface<TransferCase>
+{};
+
+TEST_P(FmDokladTransfer, BothHalvesMoveTheSameAndTheRightHalfPrints)
+{
+    const TransferCase &c = GetParam();
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    QString layout;
+    form->printer = [&layout](const QString &name, const platform::ReportData &) { layout = name; };
+    setKind(*form, c.druh, 1, 2);
+    enterLine(*form, c.kod, "3");
+    m_messages.answer(platform::Answer::Yes);
+    ASSERT_TRUE(form->ulozit()) << m_messages.boxTexts().join(u'|').toStdString();
+    const QString balance = u"SELECT %1 FROM STAV WHERE id_ask = %2 AND id_cenik = %3"_s;
+    EXPECT_EQ(scalar(balance.arg(u"mnozst"_s).arg(c.fromAsk).arg(c.idCenik)), c.fromLeft);
+    EXPECT_EQ(scalar(balance.arg(u"castka"_s).arg(c.fromAsk).arg(c.idCenik)), c.fromValue);
+    EXPECT_EQ(scalar(balance.arg(u"mnozst"_s).arg(c.toAsk).arg(c.idCenik)), c.toQty);
+    EXPECT_EQ(scalar(balance.arg(u"castka"_s).arg(c.toAsk).arg(c.idCenik)), c.toValue);
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB WHERE druh = 2 AND id_ask = "_s
+                     + QString::number(c.toAsk)),
+              1);
+    EXPECT_EQ(layout, c.printedDruh == 2 ? u"RPRIJ"_s : u"RVYDEJ"_s);
+    // The next document keeps the transfer and both warehouses.
+    EXPECT_EQ(form->druh(), c.druh);
+    EXPECT_EQ(form->idAsk(), 1);
+    EXPECT_EQ(form->idAskp(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladTransfer,
+    ::testing::Values(
+        // A receipt window's kind 2 takes from the other warehouse into its own.
+        TransferCase{"IntoThisWarehouse", 1, 2, 11, "1002", 2, 1 * U, 2 * U, 1, 3 * U, 6 * U, 2},
+        // An issue window's kind 12 gives from its own warehouse to the other.
+        TransferCase{"FromThisWarehouse", 2, 12, 10, "1001", 1, 7 * U, 175000, 2, 3 * U, 75000, 12}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
