@@ -285,6 +285,14 @@ void FmDoklad::buildLinesPage(QWidget *page)
                        column(u"castka", u"Částka", 90),
                        column(u"nazev2", u"Doplněk názvu položky", 200)});
     layout->addWidget(m_grid, 1);
+    connect(m_grid, &vx::VxGrid::rowChanged, this, [this](int, int to) {
+        if (to < 0 || m_followingGrid)
+            return;
+        m_followingGrid = true;
+        goToLine(to);
+        m_pages->setCurrentIndex(1);
+        m_followingGrid = false;
+    });
 }
 
 void FmDoklad::buildButtonBar(QWidget *bar)
@@ -306,9 +314,21 @@ void FmDoklad::buildButtonBar(QWidget *bar)
         u"cmd_tisk"_s, u"document-print"_s, QStyle::SP_FileIcon, u"Opis dokladu"_s, bar);
     tisk->setText(u" tisk"_s);
     connect(tisk, &QPushButton::clicked, this, [this] { m_doklad->tisk(printer, this); });
+    // Import and recalculation belong to the next step of the form; their buttons stand here
+    // with their enablement so the layout is complete.
+    auto *import = new vx::CmdButton(
+        u"cmd_import"_s, u"document-import"_s, QStyle::SP_ArrowDown, u"Import pohybu"_s, bar);
+    import->setText(u" import"_s);
+    auto *prepocet = new vx::CmdButton(u"cmd_prepocet"_s,
+                                       u"view-refresh"_s,
+                                       QStyle::SP_BrowserReload,
+                                       u"Přepočítat celkovou částku příjemky"_s,
+                                       bar);
     row->addWidget(ulozit);
     row->addWidget(konec);
     row->addWidget(tisk);
+    row->addWidget(import);
+    row->addWidget(prepocet);
     row->addStretch(1);
     auto *label = new QLabel(u"Částka:"_s, bar);
     label->setObjectName(u"lbl_celkem"_s);
@@ -393,6 +413,15 @@ bool FmDoklad::init(const vx::FormArgs &args)
              {u"cmd_potvrdit", u"cmd_pridat", u"cmd_vymazat", u"cmd_ulozit"})
             button(QString::fromUtf16(name))->setEnabled(false);
     }
+    bool importable = false;
+    if (!m_readOnly) {
+        platform::Query imports
+            = session().query(u"SELECT count(*) FROM NASTIMP WHERE typ = ?"_s);
+        importable = imports.exec({m_smer == 1 ? u"P"_s : u"V"_s}) && imports.next().value()
+                     && imports.value(0).toLongLong() > 0;
+    }
+    button(u"cmd_import"_s)->setEnabled(importable);
+    button(u"cmd_prepocet"_s)->setEnabled(!m_readOnly && m_smer == 1);
     if (!FrmChild::init(args))
         return false;
     m_pages->setCurrentIndex(0);

@@ -141,6 +141,7 @@ private:
     int m_smer = 1;
     bool m_readOnly = false;
     bool m_novyRadek = true;
+    bool m_followingGrid = false;
     int m_line = 0; // index of the current line in entry order
     int m_obdobi = 0;
     int m_pocdesNak = 2;

@@ -12,6 +12,7 @@
 #include <vx_class/controls/vxcombobox.h>
 #include <vx_class/controls/vxdatum.h>
 #include <vx_class/controls/vxpageframe.h>
+#include <vx_class/grid/vxgrid.h>
 
 #include <shell/frmadmin.h>
 #include <shell/tlbhlavni.h>
@@ -671,5 +672,61 @@ INSTANTIATE_TEST_SUITE_P(
         // An issue window's kind 12 gives from its own warehouse to the other.
         TransferCase{"FromThisWarehouse", 2, 12, 10, "1001", 1, 7 * U, 175000, 2, 3 * U, 75000, 12}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct EnablementCase
+{
+    const char *name;
+    int smer;
+    const char *importTyp; // the NASTIMP row's typ; "" none
+    bool import, prepocet;
+};
+
+class FmDokladButtons : public FmDokladTest, public ::testing::WithParamInterface<EnablementCase>
+{};
+
+TEST_P(FmDokladButtons, ImportNeedsASettingOfTheDirectionAndRecalculationAReceipt)
+{
+    const EnablementCase &c = GetParam();
+    if (*c.importTyp)
+        exec(u"INSERT INTO NASTIMP (id, typ, nazev) VALUES (1, ?, 'Import')"_s,
+             {QString::fromUtf8(c.importTyp)});
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->button(u"cmd_import"_s)->isEnabled(), c.import);
+    EXPECT_EQ(form->button(u"cmd_prepocet"_s)->isEnabled(), c.prepocet);
+    EXPECT_EQ(form->button(u"cmd_import"_s)->text(), u" import"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         FmDokladButtons,
+                         ::testing::Values(EnablementCase{"ReceiptNone", 1, "", false, true},
+                                           EnablementCase{"ReceiptOwn", 1, "P", true, true},
+                                           EnablementCase{"ReceiptOther", 1, "V", false, true},
+                                           EnablementCase{"IssueOwn", 2, "V", true, false},
+                                           EnablementCase{"IssueOther", 2, "P", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FmDokladTest, KonecAsksOnANewDocumentAndTheGridLoadsALine)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    enterLine(*form, "1001", "2", "3");
+    enterLine(*form, "1002", "4", "1");
+    // A row chosen in the grid is loaded into the line boxes on the lines page.
+    form->pages()->setCurrentIndex(0);
+    emit form->grid()->rowChanged(1, 0);
+    EXPECT_EQ(form->cenik()->id_cenik, 10);
+    EXPECT_EQ(form->pages()->currentIndex(), 1);
+    EXPECT_FALSE(form->novyRadek());
+
+    m_messages.answer(platform::Answer::No);
+    form->konec();
+    EXPECT_EQ(m_messages.boxTexts(), QStringList{u"Ukončit zadávání dokladu ?"_s});
+    EXPECT_EQ(m_manager->count(), 1);
+    m_messages.answer(platform::Answer::Yes);
+    form->konec();
+    EXPECT_EQ(m_manager->count(), 0);
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
+}
 
 } // namespace
