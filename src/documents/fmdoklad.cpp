@@ -7,6 +7,7 @@
 #include <platform/cursor.h>
 #include <platform/messages.h>
 #include <platform/query.h>
+#include <platform/tablebuilder.h>
 #include <platform/transaction.h>
 #include <shell/cntafm.h>
 #include <shell/cntcenik.h>
@@ -251,10 +252,22 @@ void FmDoklad::buildLinesPage(QWidget *page)
         void (FmDoklad::*action)();
     };
     const Picture pictures[] = {
-        {u"cmd_predchozi", u"go-previous", QStyle::SP_ArrowBack, u"Předchozí záznam", &FmDoklad::predchozi},
+        {u"cmd_predchozi",
+         u"go-previous",
+         QStyle::SP_ArrowBack,
+         u"Předchozí záznam",
+         &FmDoklad::predchozi},
         {u"cmd_dalsi", u"go-next", QStyle::SP_ArrowForward, u"Další záznam", &FmDoklad::dalsi},
-        {u"cmd_pridat", u"list-add", QStyle::SP_FileDialogNewFolder, u"Přidat položku", &FmDoklad::pridat},
-        {u"cmd_vymazat", u"list-remove", QStyle::SP_TrashIcon, u"Vymazat položku", &FmDoklad::vymazat},
+        {u"cmd_pridat",
+         u"list-add",
+         QStyle::SP_FileDialogNewFolder,
+         u"Přidat položku",
+         &FmDoklad::pridat},
+        {u"cmd_vymazat",
+         u"list-remove",
+         QStyle::SP_TrashIcon,
+         u"Vymazat položku",
+         &FmDoklad::vymazat},
     };
     for (const Picture &p : pictures) {
         auto *button = new vx::CmdButton(QString::fromUtf16(p.name),
@@ -409,14 +422,12 @@ bool FmDoklad::init(const vx::FormArgs &args)
             box->setEnabled(false);
         m_afm->setEnabled(false);
         m_cenik->setEnabled(false);
-        for (const char16_t *name :
-             {u"cmd_potvrdit", u"cmd_pridat", u"cmd_vymazat", u"cmd_ulozit"})
+        for (const char16_t *name : {u"cmd_potvrdit", u"cmd_pridat", u"cmd_vymazat", u"cmd_ulozit"})
             button(QString::fromUtf16(name))->setEnabled(false);
     }
     bool importable = false;
     if (!m_readOnly) {
-        platform::Query imports
-            = session().query(u"SELECT count(*) FROM NASTIMP WHERE typ = ?"_s);
+        platform::Query imports = session().query(u"SELECT count(*) FROM NASTIMP WHERE typ = ?"_s);
         importable = imports.exec({m_smer == 1 ? u"P"_s : u"V"_s}) && imports.next().value()
                      && imports.value(0).toLongLong() > 0;
     }
@@ -446,8 +457,9 @@ void FmDoklad::applyDirection()
         const qint64 rgb = nast->row().integer(receipt ? u"barva_prij"_s : u"barva_vyd"_s);
         if (rgb > 0) {
             QPalette palette = this->palette();
-            palette.setColor(QPalette::Window,
-                             QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
+            palette.setColor(
+                QPalette::Window,
+                QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
             setAutoFillBackground(true);
             setPalette(palette);
         }
@@ -545,10 +557,15 @@ void FmDoklad::setBoxValue(vx::MaskBox *box, Currency value) const
 
 std::vector<qint64> FmDoklad::lineIds() const
 {
+    // One query instead of a walk of the cursor: the form asks after every step.
     std::vector<qint64> ids;
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        ids.push_back(lines->recno());
+    platform::Query query = session().query(
+        u"SELECT rowid FROM temp."_s + platform::TableBuilder::quote(m_doklad->lines()->table())
+        + u" ORDER BY rowid"_s);
+    if (!query.exec(QVariantList{}))
+        return ids;
+    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
+        ids.push_back(query.value(0).toLongLong());
     return ids;
 }
 
@@ -715,9 +732,11 @@ void FmDoklad::potvrdit()
 void FmDoklad::refreshTotal()
 {
     Currency total;
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        total += lines->row().currency(u"castka"_s);
+    platform::Query sum
+        = session().query(u"SELECT sum(castka) FROM temp."_s
+                          + platform::TableBuilder::quote(m_doklad->lines()->table()));
+    if (sum.exec(QVariantList{}) && sum.next().value())
+        total = Currency::fromUnits(sum.value(0).toLongLong());
     if (!m_readOnly)
         m_doklad->header().setCurrency(u"castka"_s, total);
     setBoxValue(m_celkem, m_doklad->header().currency(u"castka"_s));
@@ -775,26 +794,25 @@ bool FmDoklad::checkLinesBeforePosting()
 {
     // Lines can reach the document other than through the item page: refuse what posting
     // cannot move, naming the line.
-    platform::Cursor *lines = m_doklad->lines();
+    platform::Query lines
+        = session().query(u"SELECT d.mnozst, c.id IS NULL, c.nesklad FROM temp."_s
+                          + platform::TableBuilder::quote(m_doklad->lines()->table())
+                          + u" d LEFT JOIN CENIK c ON c.id = d.id_cenik ORDER BY d.rowid"_s);
+    if (!lines.exec(QVariantList{}))
+        return false;
     int number = 0;
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next()) {
+    for (auto row = lines.next(); row.ok() && row.value(); row = lines.next()) {
         ++number;
-        const platform::Record &row = lines->row();
-        const QString where = u"Řádek "_s + QString::number(number) + u": "_s;
-        if (row.currency(u"mnozst"_s) < Currency()) {
-            stop(where + u"nelze záporné množství."_s);
-            return false;
-        }
-        if (row.currency(u"mnozst"_s).isZero())
-            continue;
-        platform::Query item = session().query(u"SELECT nesklad FROM CENIK WHERE id = ?"_s);
-        const qint64 id = row.integer(u"id_cenik"_s);
-        if (!item.exec({id}) || !item.next().value()) {
-            stop(where + u"položka není v ceníku."_s);
-            return false;
-        }
-        if (item.value(0).toBool()) {
-            stop(where + u"nelze přijímat nebo vydávat neskladové položky."_s);
+        const qint64 qty = lines.value(0).toLongLong();
+        QString fault;
+        if (qty < 0)
+            fault = u"nelze záporné množství."_s;
+        else if (qty != 0 && lines.value(1).toBool())
+            fault = u"položka není v ceníku."_s;
+        else if (qty != 0 && lines.value(2).toBool())
+            fault = u"nelze přijímat nebo vydávat neskladové položky."_s;
+        if (!fault.isEmpty()) {
+            stop(u"Řádek "_s + QString::number(number) + u": "_s + fault);
             return false;
         }
     }
@@ -861,9 +879,8 @@ bool FmDoklad::ulozit()
     }
     if (!checkLinesBeforePosting())
         return false;
-    if (platform::messages().box(u"Uložit zadaný doklad ?"_s,
-                                 platform::Box::Question | platform::Box::YesNo,
-                                 Msgcap)
+    if (platform::messages().box(
+            u"Uložit zadaný doklad ?"_s, platform::Box::Question | platform::Box::YesNo, Msgcap)
         != platform::Answer::Yes)
         return false;
     if ((m_smer > 1 || kind == 2) && !stockTest())
@@ -873,9 +890,9 @@ bool FmDoklad::ulozit()
     // One unit around the posting, so that a posting that moved nothing can still be undone.
     const platform::Record before = m_doklad->header();
     platform::Transaction unit(session());
-    const bool posted = unit.isActive()
-                        && (model::Pohyb::isTransfer(kind) ? m_doklad->ulozPrevod()
-                                                           : m_doklad->uloz());
+    const bool posted
+        = unit.isActive()
+          && (model::Pohyb::isTransfer(kind) ? m_doklad->ulozPrevod() : m_doklad->uloz());
     if (!posted) {
         showHeader();
         return false;

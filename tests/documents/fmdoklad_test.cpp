@@ -8,20 +8,19 @@
 #include <platform/query.h>
 #include <shell/cntafm.h>
 #include <shell/cntcenik.h>
+#include <shell/frmadmin.h>
+#include <shell/tlbhlavni.h>
 #include <vx_class/controls/maskbox.h>
 #include <vx_class/controls/vxcombobox.h>
 #include <vx_class/controls/vxdatum.h>
 #include <vx_class/controls/vxpageframe.h>
 #include <vx_class/grid/vxgrid.h>
 
-#include <shell/frmadmin.h>
-#include <shell/tlbhlavni.h>
-
 #include <QApplication>
-#include <QTest>
-#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using documents::FmDoklad;
@@ -66,7 +65,8 @@ protected:
     }
 
     /// Picks the item, types the price (receipts) and the quantity, leaves it and confirms.
-    static void enterLine(FmDoklad &form, const char *kod, const char *mnozst, const char *cena = "")
+    static void
+    enterLine(FmDoklad &form, const char *kod, const char *mnozst, const char *cena = "")
     {
         pick(form, kod);
         if (*cena)
@@ -136,14 +136,29 @@ TEST_P(FmDokladLayout, LabelsKindsAndMasksFollowTheDirection)
     EXPECT_EQ(shown(form->cislo()), u"0"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions,
-    FmDokladLayout,
-    ::testing::Values(LayoutCase{"Receipt", 1, "Nová příjemka", "Datum příjmu:", "Druh příjmu:",
-                                 "Sklad - příjemce:", "Sklad - výdejce:", "Dodavatel:", 1, 6},
-                      LayoutCase{"Issue", 2, "Nová výdejka", "Datum výdeje:", "Druh výdeje:",
-                                 "Sklad - výdejce:", "Sklad - příjemce:", "Odběratel:", 11, 19}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions,
+                         FmDokladLayout,
+                         ::testing::Values(LayoutCase{"Receipt",
+                                                      1,
+                                                      "Nová příjemka",
+                                                      "Datum příjmu:",
+                                                      "Druh příjmu:",
+                                                      "Sklad - příjemce:",
+                                                      "Sklad - výdejce:",
+                                                      "Dodavatel:",
+                                                      1,
+                                                      6},
+                                           LayoutCase{"Issue",
+                                                      2,
+                                                      "Nová výdejka",
+                                                      "Datum výdeje:",
+                                                      "Druh výdeje:",
+                                                      "Sklad - výdejce:",
+                                                      "Sklad - příjemce:",
+                                                      "Odběratel:",
+                                                      11,
+                                                      19}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FmDokladTest, KindShowsItsCounterpartyAndStockWarehouse)
 {
@@ -204,30 +219,184 @@ INSTANTIATE_TEST_SUITE_P(
     FmDokladArith,
     ::testing::Values(
         // A purchase takes the average price of the stock as the offered price.
-        ArithCase{"PurchaseQuantity", 1, 1, 1, 0, "1001", "4", "", "", "MNOZST",
-                  "4,00", "2,500", "10,00", "", true, false},
-        ArithCase{"PurchaseNegative", 1, 1, 1, 0, "1001", "-3", "", "", "MNOZST",
-                  "0,00", "2,500", "0,00", "Nelze záporné množství.", true, false},
+        ArithCase{"PurchaseQuantity",
+                  1,
+                  1,
+                  1,
+                  0,
+                  "1001",
+                  "4",
+                  "",
+                  "",
+                  "MNOZST",
+                  "4,00",
+                  "2,500",
+                  "10,00",
+                  "",
+                  true,
+                  false},
+        ArithCase{"PurchaseNegative",
+                  1,
+                  1,
+                  1,
+                  0,
+                  "1001",
+                  "-3",
+                  "",
+                  "",
+                  "MNOZST",
+                  "0,00",
+                  "2,500",
+                  "0,00",
+                  "Nelze záporné množství.",
+                  true,
+                  false},
         // A purchase is never capped by the balance.
-        ArithCase{"PurchaseAboveStock", 1, 1, 1, 0, "1001", "50", "", "", "MNOZST",
-                  "50,00", "2,500", "125,00", "", true, false},
-        ArithCase{"PurchasePrice", 1, 5, 1, 0, "1001", "3", "1,234", "", "CENA",
-                  "3,00", "1,234", "3,70", "", true, false},
-        ArithCase{"AmountGivesPrice", 1, 5, 1, 0, "1002", "3", "", "10", "CASTKA",
-                  "3,00", "3,333", "10,00", "", true, false},
-        ArithCase{"AmountWithoutQuantity", 1, 5, 1, 0, "1002", "", "", "10", "CASTKA",
-                  "0,00", "0,000", "10,00", "", true, true},
+        ArithCase{"PurchaseAboveStock",
+                  1,
+                  1,
+                  1,
+                  0,
+                  "1001",
+                  "50",
+                  "",
+                  "",
+                  "MNOZST",
+                  "50,00",
+                  "2,500",
+                  "125,00",
+                  "",
+                  true,
+                  false},
+        ArithCase{"PurchasePrice",
+                  1,
+                  5,
+                  1,
+                  0,
+                  "1001",
+                  "3",
+                  "1,234",
+                  "",
+                  "CENA",
+                  "3,00",
+                  "1,234",
+                  "3,70",
+                  "",
+                  true,
+                  false},
+        ArithCase{"AmountGivesPrice",
+                  1,
+                  5,
+                  1,
+                  0,
+                  "1002",
+                  "3",
+                  "",
+                  "10",
+                  "CASTKA",
+                  "3,00",
+                  "3,333",
+                  "10,00",
+                  "",
+                  true,
+                  false},
+        ArithCase{"AmountWithoutQuantity",
+                  1,
+                  5,
+                  1,
+                  0,
+                  "1002",
+                  "",
+                  "",
+                  "10",
+                  "CASTKA",
+                  "0,00",
+                  "0,000",
+                  "10,00",
+                  "",
+                  true,
+                  true},
         // A transfer's receipt is capped by the issuing warehouse; its price is not typed.
-        ArithCase{"TransferInCapped", 1, 2, 1, 2, "1002", "9", "", "", "MNOZST",
-                  "4,00", "2,000", "8,00", "Upraveno množství na stav na skladě.", false, false},
-        ArithCase{"IssueCapped", 2, 13, 1, 0, "1001", "12", "", "", "MNOZST",
-                  "10,00", "2,500", "25,00", "Upraveno množství na stav na skladě.", false, false},
-        ArithCase{"IssueWithinStock", 2, 11, 1, 0, "1001", "2", "", "", "MNOZST",
-                  "2,00", "2,500", "5,00", "", false, false},
-        ArithCase{"IssueWithoutStock", 2, 13, 1, 0, "1002", "2", "", "", "MNOZST",
-                  "0,00", "0,000", "0,00", "Upraveno množství na stav na skladě.", false, false},
-        ArithCase{"IssueNegative", 2, 12, 1, 2, "1001", "-1", "", "", "MNOZST",
-                  "0,00", "2,500", "0,00", "Nelze záporné množství.", false, false}),
+        ArithCase{"TransferInCapped",
+                  1,
+                  2,
+                  1,
+                  2,
+                  "1002",
+                  "9",
+                  "",
+                  "",
+                  "MNOZST",
+                  "4,00",
+                  "2,000",
+                  "8,00",
+                  "Upraveno množství na stav na skladě.",
+                  false,
+                  false},
+        ArithCase{"IssueCapped",
+                  2,
+                  13,
+                  1,
+                  0,
+                  "1001",
+                  "12",
+                  "",
+                  "",
+                  "MNOZST",
+                  "10,00",
+                  "2,500",
+                  "25,00",
+                  "Upraveno množství na stav na skladě.",
+                  false,
+                  false},
+        ArithCase{"IssueWithinStock",
+                  2,
+                  11,
+                  1,
+                  0,
+                  "1001",
+                  "2",
+                  "",
+                  "",
+                  "MNOZST",
+                  "2,00",
+                  "2,500",
+                  "5,00",
+                  "",
+                  false,
+                  false},
+        ArithCase{"IssueWithoutStock",
+                  2,
+                  13,
+                  1,
+                  0,
+                  "1002",
+                  "2",
+                  "",
+                  "",
+                  "MNOZST",
+                  "0,00",
+                  "0,000",
+                  "0,00",
+                  "Upraveno množství na stav na skladě.",
+                  false,
+                  false},
+        ArithCase{"IssueNegative",
+                  2,
+                  12,
+                  1,
+                  2,
+                  "1001",
+                  "-1",
+                  "",
+                  "",
+                  "MNOZST",
+                  "0,00",
+                  "2,500",
+                  "0,00",
+                  "Nelze záporné množství.",
+                  false,
+                  false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FmDokladTest, NonStockItemIsRefusedWhenPicked)
@@ -236,7 +405,8 @@ TEST_F(FmDokladTest, NonStockItemIsRefusedWhenPicked)
     ASSERT_NE(form, nullptr);
     m_messages.clear();
     pick(*form, "1003");
-    EXPECT_EQ(m_messages.boxTexts(), QStringList{u"Nelze přijímat nebo vydávat neskladové položky."_s});
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"Nelze přijímat nebo vydávat neskladové položky."_s});
 }
 
 // ---- confirm / add / delete
@@ -373,17 +543,53 @@ INSTANTIATE_TEST_SUITE_P(
     FmDokladSave,
     ::testing::Values(
         SaveCase{"Purchase", 1, 1, 1, 0, "1001", "2", "3", "", "Uložit zadaný doklad ?", 1},
-        SaveCase{"DateOutsidePeriod", 1, 1, 1, 0, "1001", "2", "3", "01.10.2010",
-                 "Datum neleží v aktuálním období 2010/11.", 0},
-        SaveCase{"SameWarehouses", 1, 2, 1, 1, "", "", "", "",
-                 "Doklad výdejce a příjemce je stejný !", 0},
-        SaveCase{"NoLines", 2, 13, 1, 0, "", "", "", "",
-                 "Na dokladu nejsou zadány žádné položky !", 0},
+        SaveCase{"DateOutsidePeriod",
+                 1,
+                 1,
+                 1,
+                 0,
+                 "1001",
+                 "2",
+                 "3",
+                 "01.10.2010",
+                 "Datum neleží v aktuálním období 2010/11.",
+                 0},
+        SaveCase{"SameWarehouses",
+                 1,
+                 2,
+                 1,
+                 1,
+                 "",
+                 "",
+                 "",
+                 "",
+                 "Doklad výdejce a příjemce je stejný !",
+                 0},
+        SaveCase{
+            "NoLines", 2, 13, 1, 0, "", "", "", "", "Na dokladu nejsou zadány žádné položky !", 0},
         SaveCase{"Issue", 2, 13, 1, 0, "1001", "4", "", "", "Uložit zadaný doklad ?", 1},
-        SaveCase{"TransferFromReceiptWindow", 1, 2, 1, 2, "1002", "3", "", "",
-                 "Uložit zadaný doklad ?", 2},
-        SaveCase{"TransferFromIssueWindow", 2, 12, 1, 2, "1001", "3", "", "",
-                 "Uložit zadaný doklad ?", 2}),
+        SaveCase{"TransferFromReceiptWindow",
+                 1,
+                 2,
+                 1,
+                 2,
+                 "1002",
+                 "3",
+                 "",
+                 "",
+                 "Uložit zadaný doklad ?",
+                 2},
+        SaveCase{"TransferFromIssueWindow",
+                 2,
+                 12,
+                 1,
+                 2,
+                 "1001",
+                 "3",
+                 "",
+                 "",
+                 "Uložit zadaný doklad ?",
+                 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FmDokladTest, StockTestSumsTheLinesOfOneItem)
@@ -431,8 +637,7 @@ TEST_F(FmDokladTest, ReadOnlyViewShowsTheSavedDocument)
     m_messages.answer(platform::Answer::Yes);
     ASSERT_TRUE(form->ulozit());
     const qint64 id = scalar(u"SELECT id FROM POHYB"_s);
-    auto *view = qobject_cast<FmDoklad *>(
-        m_registry->open(u"FMDOKLAD"_s, u"1001"_s, id, 1));
+    auto *view = qobject_cast<FmDoklad *>(m_registry->open(u"FMDOKLAD"_s, u"1001"_s, id, 1));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->lineCount(), 1);
     EXPECT_EQ(shown(view->cislo()), u"1001"_s);
@@ -498,8 +703,7 @@ TEST_F(FmDokladTest, FocusLeavingTheBoxesRecalculatesAndChecksTheDate)
     m_messages.clear();
     form->askBox()->setFocus();
     QTest::qWait(20);
-    EXPECT_EQ(m_messages.boxTexts(),
-              QStringList{u"Datum neleží v aktuálním období 2010/11."_s});
+    EXPECT_EQ(m_messages.boxTexts(), QStringList{u"Datum neleží v aktuálním období 2010/11."_s});
     EXPECT_TRUE(form->datum()->hasFocus());
 }
 
@@ -565,9 +769,10 @@ TEST_F(FmDokladTest, APostingThatMovedNothingIsRolledBack)
         m_messages.clear();
         m_messages.answer(platform::Answer::Yes);
         EXPECT_FALSE(form->ulozit());
-        EXPECT_EQ(m_messages.boxTexts(),
-                  (QStringList{u"Uložit zadaný doklad ?"_s,
-                               u"Doklad nebyl uložen: na skladě mezitím nezbylo nic z jeho položek."_s}));
+        EXPECT_EQ(
+            m_messages.boxTexts(),
+            (QStringList{u"Uložit zadaný doklad ?"_s,
+                         u"Doklad nebyl uložen: na skladě mezitím nezbylo nic z jeho položek."_s}));
         EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
         EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYBP"_s), 0);
         EXPECT_EQ(scalar(u"SELECT sum(ncislo) FROM CRADY"_s), series);
@@ -618,11 +823,13 @@ TEST_P(FmDokladBadLine, SavingRefusesItNamingTheLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     FmDokladBadLine,
-    ::testing::Values(
-        BadLineCase{"NoItem", 0, 2 * U, "Řádek 2: položka není v ceníku."},
-        BadLineCase{"UnknownItem", 99, 2 * U, "Řádek 2: položka není v ceníku."},
-        BadLineCase{"NonStock", 12, 2 * U, "Řádek 2: nelze přijímat nebo vydávat neskladové položky."},
-        BadLineCase{"Negative", 11, -2 * U, "Řádek 2: nelze záporné množství."}),
+    ::testing::Values(BadLineCase{"NoItem", 0, 2 * U, "Řádek 2: položka není v ceníku."},
+                      BadLineCase{"UnknownItem", 99, 2 * U, "Řádek 2: položka není v ceníku."},
+                      BadLineCase{"NonStock",
+                                  12,
+                                  2 * U,
+                                  "Řádek 2: nelze přijímat nebo vydávat neskladové položky."},
+                      BadLineCase{"Negative", 11, -2 * U, "Řádek 2: nelze záporné množství."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct TransferCase
@@ -670,7 +877,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A receipt window's kind 2 takes from the other warehouse into its own.
         TransferCase{"IntoThisWarehouse", 1, 2, 11, "1002", 2, 1 * U, 2 * U, 1, 3 * U, 6 * U, 2},
         // An issue window's kind 12 gives from its own warehouse to the other.
-        TransferCase{"FromThisWarehouse", 2, 12, 10, "1001", 1, 7 * U, 175000, 2, 3 * U, 75000, 12}),
+        TransferCase{
+            "FromThisWarehouse", 2, 12, 10, "1001", 1, 7 * U, 175000, 2, 3 * U, 75000, 12}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct EnablementCase
@@ -727,6 +935,21 @@ TEST_F(FmDokladTest, KonecAsksOnANewDocumentAndTheGridLoadsALine)
     form->konec();
     EXPECT_EQ(m_manager->count(), 0);
     EXPECT_EQ(scalar(u"SELECT count(*) FROM POHYB"_s), 0);
+}
+
+// A partner search that ends without a pick empties the block, and the document lets go of
+// the partner it no longer shows.
+TEST_F(FmDokladTest, APartnerSearchWithoutAPickClearsTheDocumentsPartner)
+{
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    form->afm()->kod()->setText(u"5"_s);
+    form->afm()->hledej(u"KOD"_s);
+    EXPECT_EQ(form->doklad()->header().integer(u"id_afm"_s), 5);
+    form->afm()->nazev1()->setText(u"nikdo takový"_s);
+    form->afm()->hledej(u"NAZEV1"_s);
+    EXPECT_EQ(form->afm()->id_afm, 0);
+    EXPECT_EQ(form->doklad()->header().integer(u"id_afm"_s), 0);
 }
 
 } // namespace
