@@ -4,6 +4,10 @@
 #include <model/schema.h>
 #include <model/vymazdata.h>
 #include <platform/datasession.h>
+#include <shell/frmadmin.h>
+#include <vx_class/core/globals.h>
+
+#include <QMdiArea>
 
 namespace bench {
 
@@ -20,5 +24,20 @@ bool makeDataFolder(const QString &folder, const QStringList &fill)
             return false;
     return true;
 }
+
+namespace {
+
+shell::FrmAdmin &newManager(shell::MainWindow &main, const QString &folder)
+{
+    vx::globals().uz_cislo = 0;
+    main.resize(1000, 700);
+    return *new shell::FrmAdmin(main, *main.mdiArea(), folder); // owned by the main window
+}
+
+} // namespace
+
+ScreenDesk::ScreenDesk(const QString &folder)
+    : registry(newManager(main, folder))
+{}
 
 } // namespace bench

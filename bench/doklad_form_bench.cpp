@@ -118,13 +118,10 @@ void dokladForm20(benchmark::State &state)
         state.SkipWithError("no data");
         return;
     }
-    vx::globals().uz_cislo = 0;
-    platform::ScriptedMessages messages;
-    platform::MessagesScope scope(messages);
-    shell::MainWindow main;
-    main.resize(1000, 700);
-    auto *manager = new shell::FrmAdmin(main, *main.mdiArea(), folder);
-    shell::FrmReg registry(*manager);
+    bench::ScreenDesk desk(folder);
+    platform::ScriptedMessages &messages = desk.messages;
+    shell::MainWindow &main = desk.main;
+    shell::FrmReg &registry = desk.registry;
     documents::FmDoklad::registerIn(registry);
     main.show();
     QApplication::processEvents();
