@@ -418,8 +418,14 @@ bool FmDoklad::init(const vx::FormArgs &args)
                            static_cast<QWidget *>(m_castka)})
             if (auto *edit = qobject_cast<QLineEdit *>(w))
                 edit->setReadOnly(true);
-        for (vx::VxComboBox *box : {m_druh, m_ask, m_askp, m_str, m_zakaz})
+        // Disabled lists stay readable: black text, as the rest of the view.
+        for (vx::VxComboBox *box : {m_druh, m_ask, m_askp, m_str, m_zakaz}) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+            palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::black);
+            box->setPalette(palette);
             box->setEnabled(false);
+        }
         m_afm->setEnabled(false);
         m_cenik->setEnabled(false);
         for (const char16_t *name : {u"cmd_potvrdit", u"cmd_pridat", u"cmd_vymazat", u"cmd_ulozit"})

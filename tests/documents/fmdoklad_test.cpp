@@ -644,6 +644,16 @@ TEST_F(FmDokladTest, ReadOnlyViewShowsTheSavedDocument)
     EXPECT_FALSE(view->button(u"cmd_ulozit"_s)->isEnabled());
     EXPECT_FALSE(view->button(u"cmd_potvrdit"_s)->isEnabled());
     EXPECT_FALSE(view->druhBox()->isEnabled());
+    EXPECT_EQ(view->druhBox()->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QColor(Qt::black));
+    EXPECT_TRUE(view->mnozst()->isReadOnly());
+    EXPECT_EQ(view->druhBox()->currentData().toInt(), 1);
+    // " konec" closes a saved document without a question.
+    const int windows = m_manager->count();
+    m_messages.clear();
+    view->konec();
+    EXPECT_EQ(m_manager->count(), windows - 1);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
 struct RightCase
