@@ -610,7 +610,14 @@ void FmDoklad::nactiPol()
         m_novyRadek = false;
         m_grid->followCursor();
     }
-    m_stav->nacti(skladZasob(), m_cenik->id_cenik);
+    if (m_cenik->id_cenik == 0) {
+        // No item, no balance: spare the read on every new line.
+        m_stav->id_ask = skladZasob();
+        m_stav->id_cenik = 0;
+        m_stav->mnozst = m_stav->castka = m_stav->cena = m_stav->volne = Currency();
+    } else {
+        m_stav->nacti(skladZasob(), m_cenik->id_cenik);
+    }
     m_vstav->refresh();
     refreshEnablement();
 }
@@ -707,7 +714,7 @@ void FmDoklad::potvrdit()
     }
     platform::Cursor *lines = m_doklad->lines();
     platform::Record record = lines->blank();
-    const bool append = m_novyRadek || m_line >= lineCount();
+    const bool append = m_novyRadek; // set whenever the current line is past the end
     if (append) {
         if (qty.isZero())
             return;
