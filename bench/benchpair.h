@@ -1,6 +1,7 @@
 // Pairs of benchmarks: our layer against the bare library doing the same work.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ const std::vector<Pair> &singles();
 /// Registers a line printer that tavro-bench calls after every benchmark ran, for benchmarks
 /// that measure their own comparison (one line each).
 int registerSummary(void (*print)());
+
+/// Wall milliseconds from `since` until now.
+inline double millisecondsSince(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+/// One measured run of a screen and of the bare query or call it is held against.
+struct Run
+{
+    double ours = 0;
+    double bare = 0;
+};
 
 } // namespace bench
 

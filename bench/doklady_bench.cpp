@@ -1,5 +1,6 @@
 // Opening the document list over 100,000 documents through the registry, against the bare
 // SQLite query that fetches the list's first page of the same rows with their names.
+#include "benchfolder.h"
 #include "benchpair.h"
 
 #include <documents/fmdoklady.h>
@@ -36,56 +37,33 @@ constexpr int Page = 200; // the rows a grid page fetches
 QString preparedData()
 {
     static QTemporaryDir dir;
-    static const bool made = [] {
-        model::registerSchema();
-        const QString data = dir.path();
-        if (!model::DTavro::create(data))
-            return false;
-        auto opened = platform::DataSession::open(data);
-        if (!opened || !model::VymazData::writeStartingRows(*opened.value()))
-            return false;
-        platform::DataSession &session = *opened.value();
-        const QString fill[] = {
-            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
-            "INSERT INTO ASK (id, zkratka, nazev) SELECT i, 'S' || i, 'Sklad číslo ' || i FROM n"_s,
-            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
-            "INSERT INTO STR (id, stred, zkratka, nazev) SELECT i, i, 'S' || i, 'Středisko ' || i "
-            "FROM n"_s,
-            u"WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
-            "INSERT INTO AFM (id, kod, nazev1) SELECT i, i, 'Obchodní partner s.r.o. ' || i FROM n"_s,
-            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-            "INSERT INTO POHYB (druh, smer, obdobi, cislo, datum, id_ask, id_askp, id_str, id_afm, "
-            "castka) SELECT CASE WHEN i % 2 = 0 THEN 1 + i % 6 ELSE 11 + i % 9 END, "
-            "CASE WHEN i % 2 = 0 THEN 1 ELSE 2 END, 201001 + (i - 1) * 12 / 100000, i, "
-            "printf('2010-%02d-%02d', 1 + (i - 1) * 12 / 100000, 1 + i % 28), 1 + i % 20, "
-            "1 + (i + 1) % 20, 1 + i % 20, 100 + i % 1000, i * 1000 FROM n"_s,
-            // The open period is the last one, as in a working year.
-            u"UPDATE NAST SET obdobi = 201012"_s,
-        };
-        for (const QString &sql : fill)
-            if (!session.exec(sql))
-                return false;
-        return true;
-    }();
+    static const bool made = bench::makeDataFolder(
+        dir.path(),
+        {u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+         "INSERT INTO ASK (id, zkratka, nazev) SELECT i, 'S' || i, 'Sklad číslo ' || i FROM n"_s,
+         u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+         "INSERT INTO STR (id, stred, zkratka, nazev) SELECT i, i, 'S' || i, 'Středisko ' || i "
+         "FROM n"_s,
+         u"WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+         "INSERT INTO AFM (id, kod, nazev1) SELECT i, i, 'Obchodní partner s.r.o. ' || i FROM n"_s,
+         u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+         "INSERT INTO POHYB (druh, smer, obdobi, cislo, datum, id_ask, id_askp, id_str, id_afm, "
+         "castka) SELECT CASE WHEN i % 2 = 0 THEN 1 + i % 6 ELSE 11 + i % 9 END, "
+         "CASE WHEN i % 2 = 0 THEN 1 ELSE 2 END, 201001 + (i - 1) * 12 / 100000, i, "
+         "printf('2010-%02d-%02d', 1 + (i - 1) * 12 / 100000, 1 + i % 28), 1 + i % 20, "
+         "1 + (i + 1) % 20, 1 + i % 20, 100 + i % 1000, i * 1000 FROM n"_s,
+         // The open period is the last one, as in a working year.
+         u"UPDATE NAST SET obdobi = 201012"_s});
     return made ? dir.path() : QString();
 }
 
-struct Run
-{
-    double ours = 0;
-    double bare = 0;
-};
+using bench::millisecondsSince;
+using bench::Run;
 
 std::vector<Run> &runs()
 {
     static std::vector<Run> all;
     return all;
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-        .count();
 }
 
 // The first page of the same rows in the list's order, with the names the list shows.
@@ -138,13 +116,10 @@ void openDoklady100k(benchmark::State &state)
         state.SkipWithError("no data");
         return;
     }
-    vx::globals().uz_cislo = 0; // nobody logged in: no layout file
-    platform::ScriptedMessages messages;
-    platform::MessagesScope scope(messages);
-    shell::MainWindow main;
-    main.resize(1000, 700);
-    auto *manager = new shell::FrmAdmin(main, *main.mdiArea(), folder);
-    shell::FrmReg registry(*manager);
+    bench::ScreenDesk desk(folder);
+    platform::ScriptedMessages &messages = desk.messages;
+    shell::MainWindow &main = desk.main;
+    shell::FrmReg &registry = desk.registry;
     documents::FmDoklady::registerIn(registry);
     main.show();
     QApplication::processEvents();

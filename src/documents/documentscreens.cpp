@@ -1,5 +1,6 @@
 #include "documentscreens.h"
 
+#include "fmdoklad.h"
 #include "fmdoklady.h"
 #include "fmkarta.h"
 #include "fmstav.h"
@@ -23,6 +24,7 @@ void registerDocumentScreens(shell::FrmReg &registry)
         return new FMKARTA(manager, opener);
     });
     FmDoklady::registerIn(registry);
+    FmDoklad::registerIn(registry);
 }
 
 } // namespace documents

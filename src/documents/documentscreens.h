@@ -7,7 +7,7 @@ class FrmReg;
 
 namespace documents {
 
-/// Registers FMDOKLADY, FMSTAV and FMKARTA; each opens the other screens through `registry`.
+/// Registers FMDOKLAD, FMDOKLADY, FMSTAV and FMKARTA; each opens the other screens through `registry`.
 void registerDocumentScreens(shell::FrmReg &registry);
 
 } // namespace documents

@@ -41,7 +41,11 @@ void DokladyFixture::SetUp()
     shell::FrmAdmin::Hooks hooks;
     hooks.userNumber = [] { return 0; };
     hooks.right
-        = [this](int number) { return number == documents::FmDoklady::Right ? m_right : 2; };
+        = [this](int number) {
+              if (number == documents::FmDoklady::Right)
+                  return m_right;
+              return number == m_deniedRight ? 1 : 2;
+          };
     m_manager = new shell::FrmAdmin(*m_main, *m_main->mdiArea(), m_folder, hooks);
     m_registry = std::make_unique<shell::FrmReg>(*m_manager);
     documents::FmDoklady::registerIn(*m_registry);

@@ -75,6 +75,8 @@ protected:
     shell::FrmAdmin *m_manager = nullptr;
     std::unique_ptr<shell::FrmReg> m_registry;
     int m_right = 2;
+    int m_deniedRight = 0; // a right other than the list's that the user lacks
+
 };
 
 } // namespace doctest
