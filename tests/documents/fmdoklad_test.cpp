@@ -90,8 +90,9 @@ protected:
     {
         ASSERT_TRUE(form.druhBox()->setValue(druh));
         ASSERT_TRUE(form.askBox()->setValue(idAsk));
-        if (idAskp)
+        if (idAskp) {
             ASSERT_TRUE(form.askpBox()->setValue(idAskp));
+        }
         form.nastavForm(druh);
     }
 };
@@ -674,8 +675,9 @@ TEST_P(FmDokladRights, ANewDocumentOpensOnlyUnderTheRightOfItsDirection)
     FmDoklad *form = open(c.smer);
     EXPECT_EQ(form != nullptr, !*c.message);
     EXPECT_EQ(m_messages.boxTexts().join(u'|'), QString::fromUtf8(c.message));
-    if (!form)
+    if (!form) {
         EXPECT_TRUE(m_manager->titles().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
