@@ -44,6 +44,13 @@ struct Run
     double bare = 0;
 };
 
+/// The runs noted under `name`, for a summary line of printRuns.
+std::vector<Run> &runs(const std::string &name);
+enum class MedianBy { Time, Ratio };
+/// Prints "NAME ms=X ratio=Y" of the median run of `name`, by our time or by the ratio;
+/// nothing when no run was noted.
+void printRuns(const std::string &name, MedianBy by = MedianBy::Time);
+
 } // namespace bench
 
 /// One line per pair: TAVRO_BENCH_PAIR(insert, oursInsert, bareInsert);

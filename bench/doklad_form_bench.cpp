@@ -50,12 +50,6 @@ QString preparedData()
 using bench::millisecondsSince;
 using bench::Run;
 
-std::vector<Run> &runs()
-{
-    static std::vector<Run> all;
-    return all;
-}
-
 platform::Currency units(int whole)
 {
     return platform::Currency::fromWhole(whole);
@@ -99,16 +93,7 @@ double formEntry(documents::FmDoklad &form)
 
 void printDokladForm()
 {
-    auto all = runs();
-    if (all.empty())
-        return;
-    std::sort(all.begin(), all.end(), [](const Run &a, const Run &b) {
-        return a.ours / a.bare < b.ours / b.bare;
-    });
-    const Run &median = all[all.size() / 2];
-    std::printf("doklad-form-20 ms=%.1f ratio=%.2f\n",
-                median.ours,
-                median.bare > 0 ? median.ours / median.bare : 0.0);
+    bench::printRuns("doklad-form-20", bench::MedianBy::Ratio);
 }
 
 void dokladForm20(benchmark::State &state)
@@ -141,7 +126,7 @@ void dokladForm20(benchmark::State &state)
         run.bare = barePosting(*doklad);
         messages.answer(platform::Answer::Yes);
         run.ours = formEntry(*form);
-        runs().push_back(run);
+        bench::runs("doklad-form-20").push_back(run);
     }
     if (!messages.shown().isEmpty()
         && messages.boxTexts().filter(u"Uložit zadaný doklad ?"_s).size()

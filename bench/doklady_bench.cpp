@@ -60,12 +60,6 @@ QString preparedData()
 using bench::millisecondsSince;
 using bench::Run;
 
-std::vector<Run> &runs()
-{
-    static std::vector<Run> all;
-    return all;
-}
-
 // The first page of the same rows in the list's order, with the names the list shows.
 double bareFirstPage(const QString &folder)
 {
@@ -99,14 +93,7 @@ double bareFirstPage(const QString &folder)
 
 void printDoklady()
 {
-    auto all = runs();
-    if (all.empty())
-        return;
-    std::sort(all.begin(), all.end(), [](const Run &a, const Run &b) { return a.ours < b.ours; });
-    const Run &median = all[all.size() / 2];
-    std::printf("doklady-100k ms=%.1f ratio=%.2f\n",
-                median.ours,
-                median.bare > 0 ? median.ours / median.bare : 0.0);
+    bench::printRuns("doklady-100k");
 }
 
 void openDoklady100k(benchmark::State &state)
@@ -134,7 +121,7 @@ void openDoklady100k(benchmark::State &state)
             state.SkipWithError("the list did not open");
             break;
         }
-        runs().push_back(run);
+        bench::runs("doklady-100k").push_back(run);
         state.PauseTiming();
         list->releaseForm();
         QApplication::processEvents();

@@ -54,6 +54,25 @@ static std::vector<void (*)()> &summaryList()
     return list;
 }
 
+std::vector<Run> &runs(const std::string &name)
+{
+    static std::map<std::string, std::vector<Run>> all;
+    return all[name];
+}
+
+void printRuns(const std::string &name, MedianBy by)
+{
+    std::vector<Run> list = runs(name);
+    if (list.empty())
+        return;
+    const auto ratio = [](const Run &run) { return run.bare > 0 ? run.ours / run.bare : 0.0; };
+    std::sort(list.begin(), list.end(), [&](const Run &a, const Run &b) {
+        return by == MedianBy::Ratio ? ratio(a) < ratio(b) : a.ours < b.ours;
+    });
+    const Run &median = list[list.size() / 2];
+    std::printf("%s ms=%.1f ratio=%.2f\n", name.c_str(), median.ours, ratio(median));
+}
+
 int registerSummary(void (*print)())
 {
     summaryList().push_back(print);

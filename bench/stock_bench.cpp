@@ -141,29 +141,6 @@ double openScreen(const QString &name, const QVariant &caption, qint64 id, int p
     return ms;
 }
 
-struct Run
-{
-    double ours = 0;
-    double bare = 0;
-};
-
-std::vector<Run> &runs(const std::string &name)
-{
-    static std::map<std::string, std::vector<Run>> all;
-    return all[name];
-}
-
-void print(const std::string &name)
-{
-    auto list = runs(name);
-    if (list.empty())
-        return;
-    std::sort(list.begin(), list.end(), [](const Run &a, const Run &b) { return a.ours < b.ours; });
-    const Run &m = list[list.size() / 2];
-    std::printf(
-        "%s ms=%.1f ratio=%.2f\n", name.c_str(), m.ours, m.bare > 0 ? m.ours / m.bare : 0.0);
-}
-
 void stav100k(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -173,7 +150,7 @@ void stav100k(benchmark::State &state)
             "c.klic, a.nazev FROM STAV s JOIN CENIK c ON c.id = s.id_cenik LEFT JOIN ASK a ON "
             "a.id = s.id_ask ORDER BY a.nazev, c.klic");
         const double ours = openScreen(u"FMSTAV"_s, {}, 0, 0);
-        runs("stav-100k").push_back({ours, bare});
+        bench::runs("stav-100k").push_back({ours, bare});
     }
 }
 
@@ -186,14 +163,14 @@ void karta100k(benchmark::State &state)
             "d.id = x.id_pohyb LEFT JOIN ASK a ON a.id = d.id_ask WHERE x.id_cenik = 1 "
             "ORDER BY x.id");
         const double ours = openScreen(u"FMKARTA"_s, u"0001"_s, 1, 0);
-        runs("karta-100k").push_back({ours, bare});
+        bench::runs("karta-100k").push_back({ours, bare});
     }
 }
 
 void printAll()
 {
-    print("stav-100k");
-    print("karta-100k");
+    bench::printRuns("stav-100k");
+    bench::printRuns("karta-100k");
 }
 
 } // namespace
