@@ -1,5 +1,6 @@
 // The executable: hands the command line to the shell's start-up.
-#include <documents/documentscreens.h>
+#include "screens.h"
+
 #include <platform/czechtranslation.h>
 #include <shell/startup.h>
 #include <vx_class/forms/application.h>
@@ -14,8 +15,7 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     shell::Startup startup(QDir::currentPath(), arguments);
-    startup.registerScreens
-        = [](shell::FrmReg &registry) { documents::registerDocumentScreens(registry); };
+    startup.registerScreens = app::registerScreens;
     if (!startup.start())
         return 0;
     app.exec();

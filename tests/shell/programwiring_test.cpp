@@ -3,7 +3,7 @@
 // file, the error log's detail lists the screens, and the development switch file on the data
 // folder takes the error handler off.
 #include "common/modalwatch.h"
-#include "support/scenario.h"
+#include "scenario/scenario.h"
 
 #include <platform/reportdata.h>
 #include <platform/reportmemorysource.h>

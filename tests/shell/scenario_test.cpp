@@ -1,4 +1,4 @@
-#include "support/scenario.h"
+#include "scenario/scenario.h"
 
 #include <platform/folderlock.h>
 #include <shell/frmreg.h>

@@ -1,5 +1,8 @@
 #include "scenario.h"
 
+#include <platform/connection.h>
+#include <platform/datasession.h>
+#include <platform/query.h>
 #include <shell/frmadmin.h>
 #include <shell/frmreg.h>
 #include <shell/mainwindow.h>
@@ -7,6 +10,7 @@
 #include <vx_class/core/errorlog.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -68,7 +72,8 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-box"_s,      u"expect-no-box"_s, u"expect-text"_s,    u"expect-enabled"_s,
            u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
-           u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s};
+           u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
+           u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -91,6 +96,36 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
 QString Runner::path(const QString &relative) const
 {
     return QDir(m_work).filePath(relative);
+}
+
+QString Runner::queryData(const QString &sql, QString *error) const
+{
+    const QString file
+        = QDir(path(u"DATA"_s)).filePath(QString::fromLatin1(platform::DataSession::ContainerFile));
+    auto connection = platform::Connection::open(file, false);
+    if (!connection) {
+        *error = connection.error().text;
+        return QString();
+    }
+    platform::Query query = connection.value()->prepare(sql);
+    if (!query.isValid()) {
+        *error = query.error().text;
+        return QString();
+    }
+    auto ran = query.exec();
+    if (!ran) {
+        *error = ran.error().text;
+        return QString();
+    }
+    QStringList rows;
+    for (auto more = query.next(); more && more.value(); more = query.next()) {
+        QStringList fields;
+        for (int column = 0; column < query.columnCount(); ++column)
+            fields << query.value(column).toString().trimmed();
+        rows << fields.join(u'|');
+    }
+    query.finish();
+    return rows.join(u'\n');
 }
 
 QWidget *Runner::findWidget(const QString &name, bool mustBeEnabled) const
@@ -232,6 +267,57 @@ Runner::Outcome Runner::perform(const Step &step)
     }
     if (c == u"wait"_s)
         return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"sql"_s) {
+        // Data the scenario needs that no screen of its own enters, written beside the program.
+        QString error;
+        queryData(step.name + u' ' + step.rest, &error);
+        if (!error.isEmpty()) {
+            fail(step, error);
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
+    }
+    if (c == u"expect-sql"_s) {
+        // expect-sql EXPECTED SELECT ...: rows joined by / , fields by |.
+        QString error;
+        const QString rows = queryData(step.rest, &error).replace(u'\n', u'/');
+        if (!error.isEmpty()) {
+            fail(step, error);
+            return Outcome::Failed;
+        }
+        if (rows == step.name)
+            return Outcome::Done;
+        if (m_turns >= MaxTurns)
+            fail(step, u"got "_s + rows);
+        return Outcome::Retry;
+    }
+    if (c == u"pick"_s || c == u"expect-cell"_s || c == u"expect-rows"_s) {
+        auto *view = qobject_cast<QAbstractItemView *>(findWidget(step.name, false));
+        if (!view || !view->model())
+            return Outcome::Retry;
+        QAbstractItemModel *model = view->model();
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        if (c == u"expect-rows"_s)
+            return QString::number(model->rowCount()) == step.rest ? Outcome::Done : Outcome::Retry;
+        const int row = step.words.value(1).toInt() - 1;
+        if (row < 0 || row >= model->rowCount())
+            return Outcome::Retry;
+        if (c == u"pick"_s) {
+            const int column = std::max(view->currentIndex().column(), 0);
+            view->setCurrentIndex(model->index(row, column));
+            return Outcome::Done;
+        }
+        // expect-cell GRID ROW COLUMN TEXT, counted from 1 as the user sees them.
+        const int column = step.words.value(2).toInt() - 1;
+        const QString wanted = step.words.mid(3).join(u' ');
+        const QString shown = model->index(row, column).data().toString().trimmed();
+        if (shown == wanted)
+            return Outcome::Done;
+        if (m_turns >= MaxTurns)
+            fail(step, u"shows "_s + shown);
+        return Outcome::Retry;
+    }
     if (c == u"expect-focus"_s) {
         // The control that typing would reach in the window the user looks at.
         QWidget *window = QApplication::activeModalWidget();
@@ -317,8 +403,25 @@ Runner::Outcome Runner::perform(const Step &step)
     return Outcome::Failed;
 }
 
+void Runner::windDown()
+{
+    // Close whatever is open, so that the program winds down.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        QTimer::singleShot(0, modal, [modal] { modal->close(); });
+    if (m_startup && m_startup->mainWindow() && !m_loopEnded)
+        QTimer::singleShot(0, qApp, [this] {
+            if (m_startup)
+                m_startup->endLoop();
+        });
+}
+
 void Runner::tick()
 {
+    if (m_next >= m_steps.size() && m_startup && !m_loopEnded && ++m_turns == MaxTurns) {
+        m_failures << u"the program still runs after the last line"_s;
+        windDown();
+        return;
+    }
     while (m_next < m_steps.size()) {
         const Step &step = m_steps[m_next];
         if (step.command == u"start"_s)
@@ -328,14 +431,7 @@ void Runner::tick()
             if (++m_turns > MaxTurns) {
                 fail(step, u"did not happen"_s);
                 m_next = int(m_steps.size());
-                // Close whatever is open, so that the program winds down.
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    QTimer::singleShot(0, modal, [modal] { modal->close(); });
-                if (m_startup && m_startup->mainWindow() && !m_loopEnded)
-                    QTimer::singleShot(0, qApp, [this] {
-                        if (m_startup)
-                            m_startup->endLoop();
-                    });
+                windDown();
             }
             return;
         }
@@ -409,12 +505,26 @@ bool Runner::run(const QString &script)
 
 bool Runner::runFile(const QString &name)
 {
-    QFile file(QStringLiteral(TAVRO_SOURCE_DIR) + u"/tests/shell/scenarios/"_s + name);
+    QFile file(QStringLiteral(TAVRO_SOURCE_DIR) + u"/tests/"_s + scenarioFolder + u'/' + name);
     if (!file.open(QIODevice::ReadOnly)) {
         m_failures << u"no scenario "_s + name;
         return false;
     }
-    return run(QString::fromUtf8(file.readAll()));
+    // `include NAME` lines take in a file of the same folder (the common login, say).
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.startsWith(u"include "_s)) {
+            lines << line;
+            continue;
+        }
+        QFile included(QFileInfo(file).dir().filePath(line.mid(8).trimmed()));
+        if (!included.open(QIODevice::ReadOnly)) {
+            m_failures << u"no included file "_s + line.mid(8).trimmed();
+            return false;
+        }
+        lines << QString::fromUtf8(included.readAll()).split(u'\n');
+    }
+    return run(lines.join(u'\n'));
 }
 
 } // namespace scenario

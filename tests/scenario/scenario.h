@@ -44,8 +44,9 @@ public:
 
     /// Runs the script; false when a step failed (see failures()).
     bool run(const QString &script);
-    /// Runs the scenario file `name` of tests/shell/scenarios.
+    /// Runs the scenario file `name` of tests/`scenarioFolder`.
     bool runFile(const QString &name);
+    QString scenarioFolder = QStringLiteral("shell/scenarios");
 
     /// Registers the screens the scenario opens (handed to the start-up's registry).
     std::function<void(shell::FrmReg &)> registerScreens;
@@ -68,11 +69,14 @@ private:
     static QList<Step> parse(const QString &script, QStringList *errors);
     Outcome perform(const Step &step);
     void tick();
+    void windDown();
     void fail(const Step &step, const QString &why);
     QWidget *findWidget(const QString &name, bool mustBeEnabled) const;
     QObject *findAction(const QString &name) const;
     QString textOf(QObject *object) const;
     QString path(const QString &relative) const;
+    /// The rows of `sql` run on the data folder's container, a row a line, fields joined by |.
+    QString queryData(const QString &sql, QString *error) const;
 
     QString m_work;
     ScenarioMessages m_messages;
