@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -439,6 +440,13 @@ void Startup::releaseAll()
     }
     vx::VxHelp::opener() = {};
     vx::Application::setErrorHandlerInstalled(true);
+    // Forms still open (the loop was ended from the error dialog, say) give their data
+    // sessions back to the manager, so they go before it.
+    if (m_mainWindow) {
+        // Closed windows wait for their deferred delete, and are no longer listed by the area.
+        for (QMdiSubWindow *window : m_mainWindow->findChildren<QMdiSubWindow *>())
+            delete window;
+    }
     m_registry.reset();
     m_manager.reset();
     m_mainWindow.reset();

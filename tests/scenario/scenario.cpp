@@ -132,8 +132,18 @@ QWidget *Runner::findWidget(const QString &name, bool mustBeEnabled) const
 {
     QWidget *modal = QApplication::activeModalWidget();
     QWidget *found = nullptr;
+    // "block/control" names a control inside the control or window named block.
+    const QString scope = name.section(u'/', 0, -2);
+    const QString own = name.section(u'/', -1);
+    const auto inScope = [&scope](QWidget *widget) {
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (up->objectName() == scope)
+                return true;
+        }
+        return scope.isEmpty();
+    };
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (widget->objectName() != name || !widget->isVisible())
+        if (widget->objectName() != own || !widget->isVisible() || !inScope(widget))
             continue;
         if (mustBeEnabled && !widget->isEnabled())
             continue;
@@ -364,7 +374,11 @@ Runner::Outcome Runner::perform(const Step &step)
         QObject *object = findWidget(step.name, false);
         if (!object)
             object = findAction(step.name);
-        return object && textOf(object) == step.rest ? Outcome::Done : Outcome::Retry;
+        if (object && textOf(object) == step.rest)
+            return Outcome::Done;
+        if (object && m_turns >= MaxTurns)
+            fail(step, u"shows "_s + textOf(object));
+        return Outcome::Retry;
     }
     if (c == u"expect-enabled"_s || c == u"expect-disabled"_s) {
         const bool wanted = c == u"expect-enabled"_s;
@@ -437,6 +451,9 @@ void Runner::tick()
         }
         m_turns = 0;
         ++m_next;
+        if (qEnvironmentVariableIsSet("TAVRO_SCENARIO_TRACE"))
+            qInfo().noquote() << u"scenario line %1: %2 %3 %4"_s.arg(step.line).arg(
+                step.command, step.name, step.rest);
         if (outcome == Outcome::Failed) {
             m_next = int(m_steps.size());
             return;
