@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -96,6 +98,16 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
 QString Runner::path(const QString &relative) const
 {
     return QDir(m_work).filePath(relative);
+}
+
+void Runner::giveFocus(QWidget *widget)
+{
+    // A closed box can leave no window active, and then focus changes send no events.
+    if (!QApplication::activeWindow()) {
+        widget->window()->activateWindow();
+        QApplication::processEvents();
+    }
+    widget->setFocus(Qt::MouseFocusReason);
 }
 
 QString Runner::queryData(const QString &sql, QString *error) const
@@ -233,16 +245,24 @@ Runner::Outcome Runner::perform(const Step &step)
                 else if (auto *menuAction = qobject_cast<QAction *>(target.data()))
                     menuAction->trigger();
             } else if (copy.command == u"key"_s) {
+                // Keys go where the user typed, which has the focus.
+                giveFocus(qobject_cast<QWidget *>(target.data()));
                 static const QMap<QString, Qt::Key> keys = {{u"Escape"_s, Qt::Key_Escape},
                                                             {u"Enter"_s, Qt::Key_Return},
                                                             {u"Tab"_s, Qt::Key_Tab}};
                 QTest::keyClick(qobject_cast<QWidget *>(target.data()),
                                 keys.value(copy.rest, Qt::Key_Escape));
             } else if (auto *edit = qobject_cast<QLineEdit *>(target.data())) {
+                giveFocus(edit); // the user clicks into the box first
                 edit->setText(copy.rest);
                 emit edit->textEdited(copy.rest);
             } else if (auto *combo = qobject_cast<QComboBox *>(target.data())) {
-                combo->setCurrentText(copy.rest);
+                // As a pick by the user: the form reacts to the activation.
+                const int index = combo->findText(copy.rest);
+                if (index >= 0) {
+                    combo->setCurrentIndex(index);
+                    emit combo->activated(index);
+                }
             } else if (auto *date = qobject_cast<QDateEdit *>(target.data())) {
                 date->setDate(QDate::fromString(copy.rest, u"dd.MM.yyyy"_s));
             } else if (auto *check = qobject_cast<QCheckBox *>(target.data())) {
@@ -332,7 +352,16 @@ Runner::Outcome Runner::perform(const Step &step)
         // The control that typing would reach in the window the user looks at.
         QWidget *window = QApplication::activeModalWidget();
         QWidget *focus = window ? window->focusWidget() : QApplication::focusWidget();
-        return focus && focus->objectName() == step.name ? Outcome::Done : Outcome::Retry;
+        // A box just closed may leave no active window: the form in front keeps its focus.
+        if (!window && m_startup && m_startup->mainWindow()) {
+            if (QMdiSubWindow *front = m_startup->mainWindow()->mdiArea()->activeSubWindow())
+                focus = front->widget()->focusWidget();
+        }
+        if (focus && focus->objectName() == step.name)
+            return Outcome::Done;
+        if (m_turns >= MaxTurns)
+            fail(step, u"the focus is in "_s + (focus ? focus->objectName() : u"nothing"_s));
+        return Outcome::Retry;
     }
     if (c == u"expect-hidden"_s) {
         // The control is there but out of sight (a form hidden while its task runs).

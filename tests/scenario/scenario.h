@@ -70,6 +70,7 @@ private:
     Outcome perform(const Step &step);
     void tick();
     void windDown();
+    static void giveFocus(QWidget *widget);
     void fail(const Step &step, const QString &why);
     QWidget *findWidget(const QString &name, bool mustBeEnabled) const;
     QObject *findAction(const QString &name) const;
