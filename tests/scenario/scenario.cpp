@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
@@ -170,6 +171,20 @@ QWidget *Runner::findWidget(const QString &name, bool mustBeEnabled) const
 
 QObject *Runner::findAction(const QString &name) const
 {
+    // "menu/Text": the entry Text of a pop-up menu that a button opens.
+    if (name.contains(u'/')) {
+        const QString menuName = name.section(u'/', 0, 0);
+        const QString text = name.section(u'/', 1).replace(u'_', u' ');
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->objectName() != menuName)
+                continue;
+            for (QAction *action : widget->actions()) {
+                if (action->text().remove(u'&') == text)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
     if (!m_startup || !m_startup->mainWindow())
         return nullptr;
     for (QAction *action : m_startup->mainWindow()->menuBar()->findChildren<QAction *>()) {
@@ -497,7 +512,10 @@ void Runner::tick()
 
 bool Runner::run(const QString &script)
 {
-    m_steps = parse(script, &m_failures);
+    // Dates the program takes from the clock: the working date is today's.
+    m_steps = parse(
+        QString(script).replace(u"{today}"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s)),
+        &m_failures);
     if (!m_failures.isEmpty())
         return false;
     m_timer = new QTimer;
