@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +143,13 @@ vx::FrmParent *FrmReg::open(const QString &name, const QVariant &caption, qint64
     }
     QMdiSubWindow *window = form->placeIn(m_manager.area());
     window->show();
+    // The area puts a new window beside the others, even past its right or bottom edge;
+    // pulled back, the window is wholly in sight when it fits.
+    const QSize room = m_manager.area().viewport()->size();
+    QPoint place = window->pos();
+    place.setX(std::max(0, std::min(place.x(), room.width() - window->width())));
+    place.setY(std::max(0, std::min(place.y(), room.height() - window->height())));
+    window->move(place);
     // The first activation comes before the registration, so it sets only the previous window.
     m_manager.area().setActiveSubWindow(window);
     m_manager.login(form, *windowTitle);

@@ -260,8 +260,12 @@ Runner::Outcome Runner::perform(const Step &step)
                 else if (auto *menuAction = qobject_cast<QAction *>(target.data()))
                     menuAction->trigger();
             } else if (copy.command == u"key"_s) {
-                // Keys go where the user typed, which has the focus.
-                giveFocus(qobject_cast<QWidget *>(target.data()));
+                // Keys go where the user typed: into the control, or within it (a dialog's
+                // default button) when the focus is there already.
+                auto *widget = qobject_cast<QWidget *>(target.data());
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || (focus != widget && !widget->isAncestorOf(focus)))
+                    giveFocus(widget);
                 static const QMap<QString, Qt::Key> keys = {{u"Escape"_s, Qt::Key_Escape},
                                                             {u"Enter"_s, Qt::Key_Return},
                                                             {u"Tab"_s, Qt::Key_Tab}};
