@@ -98,6 +98,25 @@ TEST_F(ManagerTest, WindowListFollowsOpeningAndClosingByIdentity)
     EXPECT_TRUE(m_messages.boxTexts().isEmpty());
 }
 
+// The area puts a new window beside the others; one that would stand past the edge of the
+// area comes back into sight.
+TEST_F(ManagerTest, NewWindowsStandInsideTheArea)
+{
+    m_main->resize(900, 600);
+    QCoreApplication::processEvents();
+    const QRect room = m_main->mdiArea()->viewport()->rect();
+    for (const char *name : {"FMCENIK", "FMSTAV", "FMDOKLADY"}) {
+        vx::FrmParent *form = open(name);
+        ASSERT_NE(form, nullptr) << name;
+        const QRect placed = form->subWindow()->geometry();
+        if (placed.width() <= room.width() && placed.height() <= room.height()) {
+            EXPECT_TRUE(room.contains(placed)) << name;
+        } else {
+            EXPECT_EQ(placed.topLeft(), QPoint(0, 0)) << name;
+        }
+    }
+}
+
 TEST_F(ManagerTest, FirstActivationComesBeforeTheRegistrationAndRefreshesTheScreen)
 {
     auto *cenik = static_cast<TestList *>(open("FMCENIK"));
