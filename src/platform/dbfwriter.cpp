@@ -67,8 +67,8 @@ DbfWriter::DbfWriter(std::vector<DbfField> fields)
 {
     for (DbfField &field : m_fields) {
         field.name = field.name.toUpper();
-        const bool typeKnown = field.type == 'C' || field.type == 'N' || field.type == 'D'
-                               || field.type == 'L';
+        const bool typeKnown
+            = field.type == 'C' || field.type == 'N' || field.type == 'D' || field.type == 'L';
         if (!validName(field.name) || !typeKnown || field.width < 1 || field.width > 254
             || field.decimals < 0 || (field.decimals > 0 && field.decimals > field.width - 2))
             throw std::invalid_argument("DbfWriter: field " + field.name.toStdString()

@@ -74,14 +74,15 @@ TEST(DbfWriter, FieldValuesTakeTheirFixedForms)
 TEST(DbfWriter, HeaderDescribesTheFieldsAndTheFileEndsWithItsMark)
 {
     DbfWriter table({{u"obdobi"_s, 'N', 6}, {u"ZAK"_s, 'C', 10}, {u"DAL"_s, 'N', 14, 2}});
-    ASSERT_TRUE(table.addRecord({std::int64_t(202602), u"Z-01"_s, Currency::fromUnits(150000)}).ok());
+    ASSERT_TRUE(
+        table.addRecord({std::int64_t(202602), u"Z-01"_s, Currency::fromUnits(150000)}).ok());
     ASSERT_TRUE(table.addRecord({std::int64_t(202603)}).ok()); // missing values are blank
     const QByteArray bytes = table.bytes(Date::fromYmd(2026, 12, 31));
     const int headerLength = 32 + 3 * 32 + 1;
     ASSERT_EQ(bytes.size(), headerLength + 2 * 31 + 1);
-    const QByteArray expectedStart = QByteArray("\x03\x7e\x0c\x1f", 4)       // version, 126-12-31
-                                     + QByteArray("\x02\x00\x00\x00", 4)     // records
-                                     + QByteArray("\x81\x00\x1f\x00", 4)     // 129, 31
+    const QByteArray expectedStart = QByteArray("\x03\x7e\x0c\x1f", 4)   // version, 126-12-31
+                                     + QByteArray("\x02\x00\x00\x00", 4) // records
+                                     + QByteArray("\x81\x00\x1f\x00", 4) // 129, 31
                                      + QByteArray(17, '\0') + QByteArray("\xc8\x00\x00", 3);
     EXPECT_EQ(bytes.left(32).toHex(), expectedStart.toHex());
     const QByteArray descriptor = QByteArray("OBDOBI", 6) + QByteArray(5, '\0') + 'N'
@@ -90,7 +91,10 @@ TEST(DbfWriter, HeaderDescribesTheFieldsAndTheFileEndsWithItsMark)
     EXPECT_EQ(bytes.mid(64 + 11, 1), "C");
     EXPECT_EQ(bytes.mid(96 + 16, 2), QByteArray("\x0e\x02", 2));
     EXPECT_EQ(bytes.at(headerLength - 1), '\x0d');
-    EXPECT_EQ(bytes.mid(headerLength, 31), " 202602" "Z-01      " "         15.00");
+    EXPECT_EQ(bytes.mid(headerLength, 31),
+              " 202602"
+              "Z-01      "
+              "         15.00");
     EXPECT_EQ(bytes.mid(headerLength + 31, 31), " 202603" + QByteArray(24, ' '));
     EXPECT_EQ(bytes.back(), '\x1a');
 }
