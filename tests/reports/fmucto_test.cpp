@@ -289,6 +289,32 @@ TEST_F(FmUctoTest, PostingsOfEachGroupingAndFilter)
     }
 }
 
+TEST_F(FmUctoTest, EachLineRoundsHalfAwayFromZero)
+{
+    struct Case
+    {
+        qint64 castka; // units of 10^-4
+        const char *rounded;
+    };
+    const Case cases[] = {{50, "0.01"},
+                          {49, "0.00"},
+                          {-49, "0.00"},
+                          {-50, "-0.01"},
+                          {-1000050, "-100.01"},
+                          {123449, "12.34"}};
+    for (const Case &c : cases) {
+        // One purchase line alone in a period of its own.
+        exec(
+            u"DELETE FROM POHYBP WHERE id_pohyb IN (SELECT id FROM POHYB WHERE obdobi = 202604)"_s);
+        addLine(document(1, 1, 99, 202604, 3), 1, 0, 0, 10000, c.castka);
+        const QString expected = QString::fromLatin1(c.rounded);
+        EXPECT_EQ(postings({202604, 202604, 0, 0, 1}),
+                  (QStringList{u"202604 0 112100/0/ "_s + expected + u" 0.00"_s,
+                               u"202604 1 321000/0/ 0.00 "_s + expected}))
+            << c.castka;
+    }
+}
+
 // The records as the independent reader gives them: OBDOBI|UCET|STR|STRED|ZAK|MD|DAL|POZN|SPARZN,
 // after checking that DATUM is empty and EXPORT false in every one.
 QStringList readBack(const QString &path)
