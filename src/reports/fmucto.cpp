@@ -78,6 +78,8 @@ FMUCTO::FMUCTO(vx::FormManager &manager)
     cmbSkup->setToolTip(u"Typ položky"_s);
     txtObd1 = new vx::MaskBox(u"txtObd1"_s, PeriodMask, platform::InputMask::Kind::Text, this);
     txtObd2 = new vx::MaskBox(u"txtObd2"_s, PeriodMask, platform::InputMask::Kind::Text, this);
+    txtObd1->setMaximumWidth(80);
+    txtObd2->setMaximumWidth(80);
     auto *periods = new QHBoxLayout;
     periods->addWidget(txtObd1);
     periods->addWidget(new QLabel(u"-"_s, this));
