@@ -8,7 +8,13 @@
 
 #include <QStringList>
 
+struct sqlite3;
+
 namespace bench {
+
+/// The folder's database opened straight through SQLite (read and write, 900 ms busy
+/// timeout), for the bare side of a comparison; the caller closes it.
+sqlite3 *openBare(const QString &folder);
 
 /// Creates the container in `folder`, writes the starting rows and runs `fill` in order;
 /// false when any step fails.

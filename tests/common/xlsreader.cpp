@@ -1,11 +1,6 @@
 #include "common/xlsreader.h"
 
-#include <QJsonDocument>
-#include <QProcess>
-
-#include <gtest/gtest.h>
-
-using namespace Qt::StringLiterals;
+#include "common/pythonjson.h"
 
 namespace testsupport {
 
@@ -28,11 +23,7 @@ for r in range(sheet.nrows):
 print(json.dumps({'sheet': sheet.name, 'version': book.biff_version,
                   'encoding': book.encoding, 'rows': rows}))
 )";
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    runPythonReader(script, path, book);
 }
 
 } // namespace testsupport

@@ -76,7 +76,8 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-disabled"_s, u"expect-file"_s,   u"expect-no-file"_s, u"expect-log"_s,
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
            u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
-           u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s};
+           u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s,
+           u"expect-file-size"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -443,6 +444,12 @@ Runner::Outcome Runner::perform(const Step &step)
                    .entryList({where.fileName()}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
                    .isEmpty();
         return present == (c == u"expect-file"_s) ? Outcome::Done : Outcome::Retry;
+    }
+    if (c == u"expect-file-size"_s) {
+        const QFileInfo file(path(step.name));
+        return file.isFile() && QString::number(file.size()) == step.rest.trimmed()
+                   ? Outcome::Done
+                   : Outcome::Retry;
     }
     if (c == u"expect-log"_s || c == u"expect-no-log"_s) {
         QFile log(vx::ErrorLog(m_work).path());

@@ -1,0 +1,12 @@
+#include "accountingscreens.h"
+
+#include "fmucto.h"
+
+namespace reports {
+
+void registerAccountingScreens(shell::FrmReg &registry)
+{
+    FMUCTO::registerIn(registry);
+}
+
+} // namespace reports
