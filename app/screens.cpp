@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include <catalogs/settingsscreens.h>
 #include <documents/documentscreens.h>
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void registerScreens(shell::FrmReg &registry)
 {
     documents::registerDocumentScreens(registry);
+    catalogs::registerSettingsScreens(registry);
 }
 
 } // namespace app
