@@ -287,7 +287,7 @@ QWidget *FmNast::add(QWidget *parent, const QString &field, Kind kind, const QSt
     }
     case Kind::List: {
         auto *list = new vx::VxComboBox(field, parent);
-        connect(list, &QComboBox::activated, this, [this, list, field, kind] {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, field, kind] {
             write({field, kind, list});
         });
         widget = list;

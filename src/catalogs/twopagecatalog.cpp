@@ -186,7 +186,7 @@ void TwoPageCatalog::buildDetail()
             choice->setRows(rows);
             const QString field = box.field;
             // The type is written into the row the moment it is chosen, before any save.
-            connect(choice, &QComboBox::activated, this, [this, choice, field] {
+            connect(choice, &QComboBox::currentIndexChanged, this, [this, choice, field] {
                 platform::Cursor *cursor = table();
                 if (m_loading || m_readOnly || !cursor || cursor->eof())
                     return;

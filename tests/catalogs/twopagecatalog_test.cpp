@@ -277,7 +277,6 @@ TEST_F(TwoPageCatalogTest, ImportSettingsTypeIsWrittenAtOnceAndPathClearedByCanc
 
     auto *typ = static_cast<vx::VxComboBox *>(screen->box(u"typ"_s));
     typ->setCurrentIndex(1); // "P"
-    emit typ->activated(1);
     text(*screen, u"nazev"_s)->setText(u"Lost name"_s);
     screen->previous(); // leaves page 2 without saving
     EXPECT_EQ(value(u"SELECT typ || '/' || nazev FROM NASTIMP WHERE id = 2"_s).toString(),
