@@ -37,13 +37,13 @@ TwoPageCatalog::Member definition()
     const QString account = u"99999"_s; // set from the settings when the screen opens
     m.boxes = {{u"Kód:"_s, u"zkratka"_s, K::Upper},
                {u"Název:"_s, u"nazev"_s},
-               {u"Účet zásob:"_s, u"ucet"_s, K::Number, account}};
+               {u"Účet zásob:"_s, u"ucet"_s, K::Account, account}};
     for (const KindAccount &kind : KindAccounts)
         m.boxes.push_back({QString::fromUtf16(kind.label),
                            QString::fromUtf16(kind.field),
-                           K::Number,
+                           K::Account,
                            account});
-    m.boxes.push_back({u"Účet tržeb:"_s, u"ucet_trz"_s, K::Number, account});
+    m.boxes.push_back({u"Účet tržeb:"_s, u"ucet_trz"_s, K::Account, account});
     m.boxes.push_back({u"Záloha"_s, u"zaloha"_s, K::Check});
     m.boxes.push_back({u"Poštovné"_s, u"postovne"_s, K::Check});
     m.placeholder = [](platform::DataSession &, platform::Record &row) {
@@ -94,7 +94,7 @@ bool FmUskup::prepareTables()
     m_digits = digits + 3;
     const QString mask(m_digits, u'9');
     for (const Box &box : member().boxes)
-        if (box.kind == BoxKind::Number)
+        if (box.kind == BoxKind::Account)
             static_cast<vx::MaskBox *>(this->box(box.field))->setMask(mask);
     listColumns()[3].text = [width = m_digits](const platform::Record &row) {
         return QString::number(row.integer(u"ucet"_s)).rightJustified(width, u'0');

@@ -164,6 +164,13 @@ void TwoPageCatalog::buildDetail()
             widget = text;
             break;
         }
+        case BoxKind::Account: {
+            auto *account
+                = new vx::MaskBox(box.field, box.mask, platform::InputMask::Kind::Text);
+            account->setParent(page);
+            widget = account;
+            break;
+        }
         case BoxKind::Number:
         case BoxKind::Money: {
             auto *number = new vx::MaskBox(box.field, box.mask);
@@ -403,6 +410,12 @@ void TwoPageCatalog::loadBoxes()
             static_cast<vx::MaskBox *>(widget)->setNumber(units, scaleOf(field));
             break;
         }
+        case BoxKind::Account: {
+            auto *account = static_cast<vx::MaskBox *>(widget);
+            account->setText(
+                QString::number(row.integer(index)).rightJustified(account->mask().size(), u'0'));
+            break;
+        }
         case BoxKind::Check:
             static_cast<QCheckBox *>(widget)->setChecked(row.logical(index));
             break;
@@ -450,6 +463,9 @@ bool TwoPageCatalog::readBoxes(platform::Record &row)
                 row.setInteger(index, *units);
             break;
         }
+        case BoxKind::Account:
+            row.setInteger(index, static_cast<QLineEdit *>(widget)->text().trimmed().toLongLong());
+            break;
         case BoxKind::Check:
             row.setLogical(index, static_cast<QCheckBox *>(widget)->isChecked());
             break;

@@ -34,7 +34,8 @@ public:
     enum class BoxKind {
         Text,   // at most the field's width
         Upper,  // the same, turned to upper case
-        Number, // a whole number of the mask
+        Number,  // a whole number of the mask
+        Account, // an account number of the mask's digits, shown with leading zeros
         Money,  // a currency value of the mask (four decimals stored)
         Check,  // a check box, outside the tab order
         Choice, // a drop-down list of `choices`, written into the row when chosen

@@ -323,6 +323,8 @@ TEST_F(TwoPageCatalogTest, AccountingGroupsTakeTheAccountWidthAndRefuseBothKinds
                   QString(c.stored + 3, u'9'));
         EXPECT_EQ(screen->grid()->model()->index(0, 3).data().toString().trimmed(),
                   QString::fromLatin1(c.shown));
+        screen->vyber();
+        EXPECT_EQ(text(*screen, u"ucet"_s)->text(), QString::fromLatin1(c.shown));
         m_manager->releaseAll();
     }
 
