@@ -28,8 +28,9 @@ TwoPageCatalog::Member definition()
     };
     // A warehouse that ever received stock keeps a balance row, even at quantity zero.
     m.guard = [](platform::DataSession &session, const platform::Record &row) {
-        const bool used = TwoPageCatalog::scalar(
-            session, u"SELECT count(*) FROM STAV WHERE id_ask = ?"_s, {qint64(row.integer(u"id"_s))});
+        const bool used = TwoPageCatalog::scalar(session,
+                                                 u"SELECT count(*) FROM STAV WHERE id_ask = ?"_s,
+                                                 {qint64(row.integer(u"id"_s))});
         return used ? u"Stav je použit v nadřazené tabulce"_s : QString();
     };
     m.question = [](const platform::Record &row) {

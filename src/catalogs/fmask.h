@@ -13,7 +13,6 @@ public:
     static constexpr int Right = 24;
 
     explicit FmAsk(vx::FormManager &manager);
-
 };
 
 } // namespace catalogs

@@ -19,10 +19,10 @@ TwoPageCatalog::Member definition()
     m.page1Caption = u"Seznam čís.řad"_s;
     m.page2Caption = u"Nastavení čís.řady"_s;
     m.orderTag = u"id"_s;
-    m.columns = {TwoPageCatalog::column(u"id"_s, u"ID"_s, 40, u"id"_s, {}, 'N'),
-                 TwoPageCatalog::column(u"nazev"_s, u"Název číselné řady"_s, 220, u"nazev"_s),
-                 TwoPageCatalog::column(
-                     u"ncislo"_s, u"Násl.číslo"_s, 90, {}, u"9999999999"_s, 'N')};
+    m.columns
+        = {TwoPageCatalog::column(u"id"_s, u"ID"_s, 40, u"id"_s, {}, 'N'),
+           TwoPageCatalog::column(u"nazev"_s, u"Název číselné řady"_s, 220, u"nazev"_s),
+           TwoPageCatalog::column(u"ncislo"_s, u"Násl.číslo"_s, 90, {}, u"9999999999"_s, 'N')};
     using K = TwoPageCatalog::BoxKind;
     m.boxes = {{u"Zkratka:"_s, u"zkratka"_s},
                {u"Název čís. řady:"_s, u"nazev"_s},

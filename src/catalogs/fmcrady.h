@@ -13,7 +13,6 @@ public:
     static constexpr int Right = 33;
 
     explicit FmCrady(vx::FormManager &manager);
-
 };
 
 } // namespace catalogs

@@ -91,7 +91,9 @@ FmInfo::FmInfo(vx::FormManager &manager)
 
     auto *address = new QFormLayout(m_pages->widget(0));
     for (const Field &f : Address)
-        address->addRow(QString::fromUtf16(f.label), make(m_pages->widget(0), QString::fromUtf16(f.field), QString::fromUtf16(f.tip)));
+        address->addRow(
+            QString::fromUtf16(f.label),
+            make(m_pages->widget(0), QString::fromUtf16(f.field), QString::fromUtf16(f.tip)));
 
     auto *contacts = new QVBoxLayout(m_pages->widget(1));
     for (int n = 1; n <= 3; ++n) {
@@ -104,7 +106,9 @@ FmInfo::FmInfo(vx::FormManager &manager)
     }
     auto *other = new QFormLayout;
     for (const Field &f : Contacts)
-        other->addRow(QString::fromUtf16(f.label), make(m_pages->widget(1), QString::fromUtf16(f.field), QString::fromUtf16(f.tip)));
+        other->addRow(
+            QString::fromUtf16(f.label),
+            make(m_pages->widget(1), QString::fromUtf16(f.field), QString::fromUtf16(f.tip)));
     contacts->addLayout(other);
 
     auto *stampPage = new QVBoxLayout(m_pages->widget(2));

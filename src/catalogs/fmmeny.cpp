@@ -30,6 +30,8 @@ TwoPageCatalog::Member definition()
                {u"Název země:"_s, u"nazev"_s},
                {u"Poměr k CZK:"_s, u"pomer"_s, K::Money, u"9999.999"_s},
                {u"Kurs: k CZK:"_s, u"kurs"_s, K::Money, u"9999.999"_s}};
+    m.inPlace = {u"mena"_s, u"nazev"_s};
+    m.upperCase = {u"mena"_s};
     m.placeholder = [](platform::DataSession &, platform::Record &row) {
         row.setText(u"mena"_s, u"   "_s);
         row.setText(u"nazev"_s, u"Nová položka"_s);

@@ -258,14 +258,15 @@ QWidget *FmNast::add(QWidget *parent, const QString &field, Kind kind, const QSt
                     text->setMaxLength(f.width);
         if (kind == Kind::Path)
             text->setReadOnly(true);
-        connect(text, &QLineEdit::textEdited, this, [this, text, field, kind](const QString &typed) {
-            if (kind == Kind::Upper) {
-                const int at = text->cursorPosition();
-                text->setText(typed.toUpper());
-                text->setCursorPosition(at);
-            }
-            write({field, kind, text});
-        });
+        connect(
+            text, &QLineEdit::textEdited, this, [this, text, field, kind](const QString &typed) {
+                if (kind == Kind::Upper) {
+                    const int at = text->cursorPosition();
+                    text->setText(typed.toUpper());
+                    text->setCursorPosition(at);
+                }
+                write({field, kind, text});
+            });
         widget = text;
         break;
     }
@@ -568,10 +569,9 @@ bool FmNast::checkRules()
                 stop(u"Některé položky v ceníku mají delší kód než je nastaveno."_s);
                 return false;
             }
-            if (digitsOnly
-                && std::any_of(code.begin(), code.end(), [](QChar c) {
-                       return c != u' ' && (c < u'0' || c > u'9');
-                   })) {
+            if (digitsOnly && std::any_of(code.begin(), code.end(), [](QChar c) {
+                    return c != u' ' && (c < u'0' || c > u'9');
+                })) {
                 items.finish();
                 stop(u"Některé položky v ceníku mají v kódu písmena."_s);
                 return false;
@@ -599,8 +599,7 @@ void FmNast::takeStoredMask()
         return;
     if (auto row = stored.next(); row && row.value()) {
         const int length = std::clamp(stored.value(0).toInt(), 3, 8);
-        shell::shellGlobals().ckod_imask
-            = QString(length, stored.value(1).toBool() ? u'9' : u'!');
+        shell::shellGlobals().ckod_imask = QString(length, stored.value(1).toBool() ? u'9' : u'!');
     }
     stored.finish();
 }

@@ -38,6 +38,8 @@ TwoPageCatalog::Member definition()
                {u"APP (vyberte dvojklikem):"_s, u"soub_app"_s, K::Path}};
     m.focusBox = 1;
     m.stamps = false;
+    m.inPlace = {u"typ"_s, u"nazev"_s};
+    m.upperCase = {u"typ"_s};
     m.placeholder = [](platform::DataSession &session, platform::Record &row) {
         row.setInteger(u"id"_s, nextId(session));
         row.setText(u"nazev"_s, u"Nový import"_s);

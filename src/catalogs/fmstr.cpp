@@ -25,6 +25,7 @@ TwoPageCatalog::Member definition()
     m.boxes = {{u"Číslo střediska:"_s, u"stred"_s, K::Number, u"999"_s},
                {u"Zkratka:"_s, u"zkratka"_s},
                {u"Název střediska:"_s, u"nazev"_s}};
+    m.inPlace = {u"stred"_s, u"nazev"_s};
     m.placeholder = [](platform::DataSession &, platform::Record &row) {
         row.setInteger(u"stred"_s, 0);
         row.setText(u"nazev"_s, u"Nová položka"_s);

@@ -13,7 +13,6 @@ public:
     static constexpr int Right = 23;
 
     explicit FmStr(vx::FormManager &manager);
-
 };
 
 } // namespace catalogs

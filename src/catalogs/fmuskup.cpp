@@ -39,10 +39,8 @@ TwoPageCatalog::Member definition()
                {u"Název:"_s, u"nazev"_s},
                {u"Účet zásob:"_s, u"ucet"_s, K::Account, account}};
     for (const KindAccount &kind : KindAccounts)
-        m.boxes.push_back({QString::fromUtf16(kind.label),
-                           QString::fromUtf16(kind.field),
-                           K::Account,
-                           account});
+        m.boxes.push_back(
+            {QString::fromUtf16(kind.label), QString::fromUtf16(kind.field), K::Account, account});
     m.boxes.push_back({u"Účet tržeb:"_s, u"ucet_trz"_s, K::Account, account});
     m.boxes.push_back({u"Záloha"_s, u"zaloha"_s, K::Check});
     m.boxes.push_back({u"Poštovné"_s, u"postovne"_s, K::Check});
@@ -52,8 +50,9 @@ TwoPageCatalog::Member definition()
     };
     // Retired items count; deleted ones are gone from the table.
     m.guard = [](platform::DataSession &session, const platform::Record &row) {
-        const bool used = TwoPageCatalog::scalar(
-            session, u"SELECT count(*) FROM CENIK WHERE id_ucto = ?"_s, {qint64(row.integer(u"id"_s))});
+        const bool used = TwoPageCatalog::scalar(session,
+                                                 u"SELECT count(*) FROM CENIK WHERE id_ucto = ?"_s,
+                                                 {qint64(row.integer(u"id"_s))});
         return used ? u"Úč. skupina je použita v nadřazené tabulce"_s : QString();
     };
     m.question = [](const platform::Record &row) {

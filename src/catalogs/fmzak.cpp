@@ -25,6 +25,7 @@ TwoPageCatalog::Member definition()
     m.boxes = {{u"Označení zakázky:"_s, u"zkratka"_s, K::Upper},
                {u"Název zakázky:"_s, u"nazev"_s},
                {u"Uzavřená"_s, u"uzav"_s, K::Check}};
+    m.inPlace = {u"zkratka"_s, u"nazev"_s};
     m.placeholder = [](platform::DataSession &, platform::Record &row) {
         row.setText(u"zkratka"_s, u"XXX"_s);
         row.setText(u"nazev"_s, u"Nová položka"_s);

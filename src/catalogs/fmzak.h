@@ -13,7 +13,6 @@ public:
     static constexpr int Right = 23;
 
     explicit FmZak(vx::FormManager &manager);
-
 };
 
 } // namespace catalogs

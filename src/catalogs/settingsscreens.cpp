@@ -21,9 +21,8 @@ namespace {
 template<class Screen>
 void add(shell::FrmReg &registry, const QString &name)
 {
-    registry.registerScreen(name, [](vx::FormManager &manager) -> vx::FrmParent * {
-        return new Screen(manager);
-    });
+    registry.registerScreen(
+        name, [](vx::FormManager &manager) -> vx::FrmParent * { return new Screen(manager); });
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "twopagecatalog.h"
 
 #include <platform/currency.h>
-#include <platform/date.h>
-#include <platform/decimal.h>
-#include <platform/tabledef.h>
 #include <platform/cursor.h>
 #include <platform/datasession.h>
+#include <platform/date.h>
+#include <platform/decimal.h>
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/reportcursorobject.h>
 #include <platform/reportcursorsource.h>
+#include <platform/tabledef.h>
 #include <shell/aktualizace.h>
 #include <shell/frmadmin.h>
 #include <shell/vxpgfm.h>
@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -65,8 +66,8 @@ TwoPageCatalog::TwoPageCatalog(vx::FormManager &manager, Member member)
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     m_new = picture(this, u"cmdNovy"_s, u"document-new"_s, QStyle::SP_FileIcon, u"Nový záznam"_s);
-    m_delete = picture(
-        this, u"cmdVymaz"_s, u"edit-delete"_s, QStyle::SP_TrashIcon, u"Vymazat záznam"_s);
+    m_delete
+        = picture(this, u"cmdVymaz"_s, u"edit-delete"_s, QStyle::SP_TrashIcon, u"Vymazat záznam"_s);
     m_print = picture(
         this, u"cmdTisk"_s, u"document-print"_s, QStyle::SP_FileDialogDetailedView, u"Tisk"_s);
     bar->addWidget(m_new);
@@ -165,8 +166,7 @@ void TwoPageCatalog::buildDetail()
             break;
         }
         case BoxKind::Account: {
-            auto *account
-                = new vx::MaskBox(box.field, box.mask, platform::InputMask::Kind::Text);
+            auto *account = new vx::MaskBox(box.field, box.mask, platform::InputMask::Kind::Text);
             account->setParent(page);
             widget = account;
             break;
@@ -326,12 +326,54 @@ bool TwoPageCatalog::init(const vx::FormArgs &args)
     }
     m_readOnly = right > vx::Security::Allowed;
     std::vector<shell::ListGrid::Column> columns = m_member.columns;
-    if (m_member.listKeys)
-        for (auto &column : columns)
+    for (auto &column : columns) {
+        if (m_member.listKeys)
             column.cell = vx::GridColumn::Cell::SearchBoxV;
+        column.editable = !m_readOnly && m_member.inPlace.contains(column.field);
+    }
+    m_grid->editCell = [this](int column, const platform::Record &shown, const QString &text) {
+        return writeCell(column, shown, text);
+    };
     m_grid->setSource(session(), *table(), columns);
     applyReadOnly();
     m_grid->setFocus();
+    return true;
+}
+
+bool TwoPageCatalog::writeCell(int column, const platform::Record &shown, const QString &text)
+{
+    platform::Cursor *cursor = table();
+    if (m_readOnly || !cursor || column < 0 || column >= int(m_grid->columns().size()))
+        return false;
+    const QString field = m_grid->columns()[std::size_t(column)].field;
+    if (!cursor->goTo(shown.rowid()))
+        return false;
+    platform::Record row = cursor->row();
+    const int index = row.indexOf(field);
+    if (index < 0)
+        return false;
+    const platform::FieldDef &def = row.field(index);
+    if (def.type == 'C') {
+        row.setText(index, m_member.upperCase.contains(field) ? text.toUpper() : text);
+    } else {
+        bool number = false;
+        const qlonglong value = text.trimmed().toLongLong(&number);
+        const qlonglong limit = def.type == 'I' ? std::numeric_limits<std::int32_t>::max()
+                                                : qlonglong(std::pow(10, def.width)) - 1;
+        if (!number || value < 0 || value > limit) {
+            stop(u"\"%1\" není platné číslo pro toto pole."_s.arg(text.trimmed()));
+            return false;
+        }
+        row.setInteger(index, value);
+    }
+    // In-place changes carry no stamps and none of the checks of page 2.
+    auto written = cursor->update(row);
+    cursor->unlock();
+    cursor->refresh();
+    if (!written) {
+        stop(u"Záznam se nepodařilo uložit: "_s + written.error().text);
+        return false;
+    }
     return true;
 }
 

@@ -32,14 +32,14 @@ class TwoPageCatalog : public vx::FrmChild
 
 public:
     enum class BoxKind {
-        Text,   // at most the field's width
-        Upper,  // the same, turned to upper case
+        Text,    // at most the field's width
+        Upper,   // the same, turned to upper case
         Number,  // a whole number of the mask
         Account, // an account number of the mask's digits, shown with leading zeros
-        Money,  // a currency value of the mask (four decimals stored)
-        Check,  // a check box, outside the tab order
-        Choice, // a drop-down list of `choices`, written into the row when chosen
-        Path    // read-only; a double click chooses a program file
+        Money,   // a currency value of the mask (four decimals stored)
+        Check,   // a check box, outside the tab order
+        Choice,  // a drop-down list of `choices`, written into the row when chosen
+        Path     // read-only; a double click chooses a program file
     };
     struct Box
     {
@@ -77,7 +77,9 @@ public:
         bool idBox = true;      // page 2 shows the row's id
         bool listKeys = true;   // Enter and double click show page 2, Del deletes
         bool newStaysOnList = false;
-        QString orderTag; // set when the screen opens
+        QStringList inPlace;   // list columns (fields) changed in place, without stamps
+        QStringList upperCase; // of those, the ones turned to upper case
+        QString orderTag;      // set when the screen opens
         std::function<void(platform::DataSession &, platform::Record &)> placeholder;
         /// The refusal of a delete (empty: allowed).
         std::function<QString(platform::DataSession &, const platform::Record &)> guard;
@@ -126,9 +128,8 @@ public:
                                           const QString &mask = {},
                                           char fieldtype = 'C');
     /// The first column of the first row of `sql` as a number; 0 without a row.
-    static std::int64_t scalar(platform::DataSession &session,
-                               const QString &sql,
-                               const QVariantList &values = {});
+    static std::int64_t
+    scalar(platform::DataSession &session, const QString &sql, const QVariantList &values = {});
 
     /// The print service; tests replace it.
     std::function<void(const QString &, const platform::ReportData &)> printer;
@@ -153,6 +154,7 @@ private:
     bool readBoxes(platform::Record &row);
     void applyReadOnly();
     void step(bool forward);
+    bool writeCell(int column, const platform::Record &shown, const QString &text);
 
     Member m_member;
     bool m_readOnly = false;

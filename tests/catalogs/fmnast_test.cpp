@@ -263,9 +263,9 @@ TEST_F(FmNastTest, PathsAndColoursAreChosenByDoubleClick)
     QTest::mouseDClick(screen->control(u"barva_vyd"_s), Qt::LeftButton);
     m_messages.answer(Answer::Yes);
     screen->saveChanges();
-    EXPECT_EQ(value(u"SELECT exp_ucto || '/' || dzaldata || '/' || barva_vyd FROM NAST"_s)
-                  .toString(),
-              u"/export/UCTO.DBF//%1"_s.arg(10 + 20 * 256 + 30 * 65536));
+    EXPECT_EQ(
+        value(u"SELECT exp_ucto || '/' || dzaldata || '/' || barva_vyd FROM NAST"_s).toString(),
+        u"/export/UCTO.DBF//%1"_s.arg(10 + 20 * 256 + 30 * 65536));
 }
 
 } // namespace

@@ -56,7 +56,11 @@ struct NewCase
 TEST_F(TwoPageCatalogTest, NewRowHoldsThePlaceholderAndTheCreationStampsOnly)
 {
     const NewCase cases[] = {
-        {"FMUSKUP", "CENIK_U", "zkratka = '000' AND nazev = 'Nová položka' AND ucet_1 = 0", true, 1},
+        {"FMUSKUP",
+         "CENIK_U",
+         "zkratka = '000' AND nazev = 'Nová položka' AND ucet_1 = 0",
+         true,
+         1},
         {"FMCRADY", "CRADY", "nazev = 'Nová čís.řada' AND ncislo = 1 AND icislo = 1", true, 0},
         {"FMSTR", "STR", "stred = 0 AND nazev = 'Nová položka'", true, 1},
         {"FMASK", "ASK", "zkratka = '000' AND nazev = 'Nová položka'", true, 1},
@@ -104,7 +108,6 @@ TEST_F(TwoPageCatalogTest, NewRowHoldsThePlaceholderAndTheCreationStampsOnly)
 struct GuardCase
 {
     const char *screen;
-    const char *setup;    // SQL making the row guarded, or nothing
     const char *row;      // the row to delete (condition)
     const char *refusal;  // empty: the question follows
     const char *question; // the question's text
@@ -121,16 +124,16 @@ TEST_F(TwoPageCatalogTest, DeleteGuardsRefuseOrAskTheMembersQuestion)
     exec(u"INSERT INTO STR (id, stred, nazev) VALUES (1, 15, 'Výroba')"_s);
     exec(u"INSERT INTO UZAKAZ (id, zkratka, nazev) VALUES (1, 'Z1 ', 'Stavba')"_s);
     const GuardCase cases[] = {
-        {"FMCRADY", "", "id = 1", "Číselná řada je aktuální, nelze smazat !", ""},
-        {"FMCRADY", "", "id = 3", "Číselná řada je aktuální, nelze smazat !", ""},
-        {"FMCRADY", "", "id = 4", "", "Vymazat z číselných řad Stará řada ?"},
-        {"FMASK", "", "id = 1", "Stav je použit v nadřazené tabulce", ""},
-        {"FMASK", "", "id = 2", "", "Vymazat z tabulky sklad Dílna ?"},
-        {"FMUSKUP", "", "id = 1", "Úč. skupina je použita v nadřazené tabulce", ""},
-        {"FMUSKUP", "", "id = 2", "", "Vymazat z tabulky skupin 2 ?"},
-        {"FMSTR", "", "id = 1", "", "Vymazat z tabulky středisko 15 ?"},
-        {"FMMENY", "", "id = 2", "", "Vymazat z tabulky měnu EUR ?"},
-        {"FMZAK", "", "id = 1", "", "Vymazat z tabulky zakázku Z1 ?"},
+        {"FMCRADY", "id = 1", "Číselná řada je aktuální, nelze smazat !", ""},
+        {"FMCRADY", "id = 3", "Číselná řada je aktuální, nelze smazat !", ""},
+        {"FMCRADY", "id = 4", "", "Vymazat z číselných řad Stará řada ?"},
+        {"FMASK", "id = 1", "Stav je použit v nadřazené tabulce", ""},
+        {"FMASK", "id = 2", "", "Vymazat z tabulky sklad Dílna ?"},
+        {"FMUSKUP", "id = 1", "Úč. skupina je použita v nadřazené tabulce", ""},
+        {"FMUSKUP", "id = 2", "", "Vymazat z tabulky skupin 2 ?"},
+        {"FMSTR", "id = 1", "", "Vymazat z tabulky středisko 15 ?"},
+        {"FMMENY", "id = 2", "", "Vymazat z tabulky měnu EUR ?"},
+        {"FMZAK", "id = 1", "", "Vymazat z tabulky zakázku Z1 ?"},
     };
     for (const GuardCase &c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " " + c.row);
@@ -186,9 +189,9 @@ TEST_F(TwoPageCatalogTest, PageTwoEditsACopyThatOnlyTheSaveWrites)
     static_cast<vx::MaskBox *>(screen->box(u"stred"_s))->setText(u"35"_s);
     screen->save();
     EXPECT_EQ(screen->currentPage(), 0);
-    EXPECT_EQ(value(u"SELECT nazev || '/' || stred || '/' || uzivakt FROM STR WHERE id = 3"_s)
-                  .toString(),
-              u"Gama nová/35/7"_s);
+    EXPECT_EQ(
+        value(u"SELECT nazev || '/' || stred || '/' || uzivakt FROM STR WHERE id = 3"_s).toString(),
+        u"Gama nová/35/7"_s);
     EXPECT_FALSE(value(u"SELECT datakt FROM STR WHERE id = 3"_s).toString().isEmpty());
 }
 
@@ -341,9 +344,10 @@ TEST_F(TwoPageCatalogTest, AccountingGroupsTakeTheAccountWidthAndRefuseBothKinds
     static_cast<QCheckBox *>(screen->box(u"postovne"_s))->setChecked(false);
     static_cast<QLineEdit *>(screen->box(u"ucet_11"_s))->setText(u"604100"_s);
     screen->save();
-    EXPECT_EQ(value(u"SELECT nazev || '/' || zaloha || '/' || ucet_11 || '/' || ucet_1 FROM CENIK_U"_s)
-                  .toString(),
-              u"Zálohy/1/604100/0"_s);
+    EXPECT_EQ(
+        value(u"SELECT nazev || '/' || zaloha || '/' || ucet_11 || '/' || ucet_1 FROM CENIK_U"_s)
+            .toString(),
+        u"Zálohy/1/604100/0"_s);
 }
 
 struct PrintCase
@@ -356,7 +360,8 @@ struct PrintCase
 TEST_F(TwoPageCatalogTest, EachPrintButtonPrintsItsLayoutAndKeepsTheCurrentRow)
 {
     exec(u"UPDATE FIRMA SET nazev1 = 'Železářství Novák'"_s);
-    exec(u"INSERT INTO ASK (id, zkratka, nazev) VALUES (1, 'H', 'Hlavní sklad'), (2, 'D', 'Dílna')"_s);
+    exec(
+        u"INSERT INTO ASK (id, zkratka, nazev) VALUES (1, 'H', 'Hlavní sklad'), (2, 'D', 'Dílna')"_s);
     exec(u"INSERT INTO STR (id, stred, nazev) VALUES (1, 15, 'Výroba')"_s);
     exec(u"INSERT INTO UZAKAZ (id, zkratka, nazev) VALUES (1, 'ZAK1', 'Stavba mostu')"_s);
     exec(u"INSERT INTO CENIK_U (id, zkratka, nazev, ucet) VALUES (1, 'Z', 'Zboží', 13100)"_s);
@@ -383,15 +388,89 @@ TEST_F(TwoPageCatalogTest, EachPrintButtonPrintsItsLayoutAndKeepsTheCurrentRow)
         EXPECT_EQ(layout, QString::fromLatin1(c.layout));
         EXPECT_TRUE(printed.contains(u"Železářství Novák"_s)) << printed.toStdString();
         for (const char *expected : c.expected)
-            EXPECT_TRUE(printed.contains(QString::fromUtf8(expected)))
-                << expected << "\n"
-                << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                       << printed.toStdString();
         EXPECT_EQ(screen->table()->recno(), current);
         m_manager->releaseAll();
     }
     TwoPageCatalog *imports = openScreen(u"FMNAST_IMP"_s);
     ASSERT_NE(imports, nullptr);
     EXPECT_FALSE(imports->printButton()->isEnabled());
+}
+
+} // namespace
+
+} // namespace settingstest
+
+namespace settingstest {
+
+namespace {
+
+struct InPlaceCase
+{
+    const char *screen;
+    int column;
+    const char *typed;
+    const char *stored; // the row afterwards; empty: refused with a message
+    const char *query;
+};
+
+TEST_F(TwoPageCatalogTest, ListCellsChangedInPlaceAreWrittenWithoutStamps)
+{
+    exec(u"INSERT INTO STR (id, stred, nazev) VALUES (1, 10, 'Alfa')"_s);
+    exec(u"INSERT INTO UZAKAZ (id, zkratka, nazev) VALUES (1, 'Z1', 'Stavba')"_s);
+    exec(u"INSERT INTO NASTIMP (id, nazev) VALUES (1, 'Import')"_s);
+    m_rights[23] = 3; // read-only cost centres: nothing is editable
+    {
+        TwoPageCatalog *screen = openScreen(u"FMSTR"_s);
+        ASSERT_NE(screen, nullptr);
+        QAbstractItemModel *model = screen->grid()->model();
+        EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(model->setData(model->index(0, 2), u"Změna"_s));
+        m_manager->releaseAll();
+    }
+    m_rights.clear();
+    const InPlaceCase cases[] = {
+        {"FMSTR", 1, "25", "25|Alfa|0", "SELECT stred || '|' || nazev || '|' || uzivakt FROM STR"},
+        {"FMSTR",
+         2,
+         "Beta",
+         "25|Beta|0",
+         "SELECT stred || '|' || nazev || '|' || uzivakt FROM STR"},
+        {"FMSTR", 1, "12a", "", "SELECT stred || '|' || nazev || '|' || uzivakt FROM STR"},
+        {"FMSTR", 1, "1000", "", "SELECT stred || '|' || nazev || '|' || uzivakt FROM STR"},
+        {"FMZAK",
+         1,
+         "ab",
+         "ab|Stavba|0",
+         "SELECT zkratka || '|' || nazev || '|' || uzivakt FROM UZAKAZ"},
+        {"FMMENY", 1, "usd", "USD", "SELECT mena FROM MENY WHERE id = 1"},
+        {"FMNAST_IMP", 1, "p", "P|Import", "SELECT typ || '|' || nazev FROM NASTIMP"},
+    };
+    for (const InPlaceCase &c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.typed);
+        const QString query = QString::fromLatin1(c.query);
+        const QString before = value(query).toString();
+        TwoPageCatalog *screen = openScreen(QString::fromLatin1(c.screen));
+        ASSERT_NE(screen, nullptr);
+        QAbstractItemModel *model = screen->grid()->model();
+        const QModelIndex cell = model->index(0, c.column);
+        ASSERT_TRUE(model->flags(cell) & Qt::ItemIsEditable);
+        EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+        m_messages.clear();
+        const bool written = model->setData(cell, QString::fromUtf8(c.typed));
+        QCoreApplication::processEvents();
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(written, !stored.isEmpty());
+        if (stored.isEmpty()) {
+            EXPECT_TRUE(m_messages.last().text.contains(u"není platné číslo"_s));
+            EXPECT_EQ(value(query).toString(), before);
+        } else {
+            EXPECT_TRUE(m_messages.shown().isEmpty());
+            EXPECT_EQ(value(query).toString(), stored);
+        }
+        m_manager->releaseAll();
+    }
 }
 
 } // namespace
