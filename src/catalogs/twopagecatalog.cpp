@@ -493,7 +493,8 @@ bool TwoPageCatalog::readBoxes(platform::Record &row)
                                   || (*units >= std::numeric_limits<std::int32_t>::min()
                                       && *units <= std::numeric_limits<std::int32_t>::max()));
             if (!fits) {
-                stop(u"Hodnota \"%1\" není platné číslo pro toto pole."_s.arg(box.label));
+                stop(u"Hodnota \"%1\" není platné číslo pro toto pole."_s.arg(
+                    box.label.chopped(box.label.endsWith(u':') ? 1 : 0)));
                 widget->setFocus();
                 return false;
             }
