@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include <catalogs/settingsscreens.h>
 #include <documents/documentscreens.h>
 #include <reports/accountingscreens.h>
 
@@ -9,6 +10,7 @@ void registerScreens(shell::FrmReg &registry)
 {
     documents::registerDocumentScreens(registry);
     reports::registerAccountingScreens(registry);
+    catalogs::registerSettingsScreens(registry);
 }
 
 } // namespace app

@@ -155,12 +155,21 @@ void ListGrid::setSource(platform::DataSession &session,
         if (column.field.isEmpty() && !look.text)
             look.text = [](const platform::Record &) { return QString(); };
         look.alignment = column.alignment;
+        look.editable = column.editable && !column.field.isEmpty();
         looks.push_back(std::move(look));
     }
 
     ListGridModel *old = m_model;
     m_model = new ListGridModel(cursor, fields, std::move(looks), this);
     m_model->setAlive([this] { return source() != nullptr; });
+    const bool editable
+        = editCell && std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) {
+              return c.editable;
+          });
+    if (editable)
+        m_model->edit = editCell;
+    setEditTriggers(editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
     setModel(m_model);
     delete old;
     connect(selectionModel(),

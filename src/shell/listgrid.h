@@ -58,6 +58,7 @@ public:
         /// Text shown instead of the formatted field (e.g. a code without blanks); optional.
         std::function<QString(const platform::Record &)> text;
         Qt::Alignment alignment = {}; // default: by the field's type
+        bool editable = false;        // changed in place when editCell is set
     };
 
     static constexpr int RowHeight = 17;
@@ -76,6 +77,9 @@ public:
     platform::Cursor *source() const;
     ListGridModel *listModel() const { return m_model; }
     const std::vector<Column> &columns() const { return m_columns; }
+    /// Writes a cell of an editable column changed in place (column, the row as shown, the
+    /// typed text); true when written. Set before setSource(); typing in such a cell edits it.
+    std::function<bool(int, const platform::Record &, const QString &)> editCell;
     /// Background of every cell of a row (e.g. receipts green, issues red); optional.
     void setRowBackground(std::function<QColor(const platform::Record &)> color);
 

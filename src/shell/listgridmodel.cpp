@@ -57,6 +57,8 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const
     const ColumnLook *look
         = index.column() < int(m_looks.size()) ? &m_looks[std::size_t(index.column())] : nullptr;
     switch (role) {
+    case Qt::EditRole:
+        return data(index, Qt::DisplayRole).toString().trimmed();
     case Qt::DisplayRole:
         if (look && look->text)
             return look->text(record(index.row()));
@@ -83,6 +85,29 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const
         break;
     }
     return platform::CursorModel::data(index, role);
+}
+
+Qt::ItemFlags ListGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = platform::CursorModel::flags(index);
+    if (edit && index.isValid() && index.column() < int(m_looks.size())
+        && m_looks[std::size_t(index.column())].editable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // The row as shown: the writer re-reads and writes it, then the rows are read again.
+    const platform::Record row = record(index.row());
+    if (!edit(index.column(), row, value.toString()))
+        return false;
+    // Not while the view is still committing its editor.
+    QMetaObject::invokeMethod(
+        this, [this] { reread(); }, Qt::QueuedConnection);
+    return true;
 }
 
 QVariant ListGridModel::headerData(int section, Qt::Orientation orientation, int role) const

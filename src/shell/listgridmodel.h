@@ -24,6 +24,7 @@ public:
         bool readOnly = false;
         std::function<QString(const platform::Record &)> text;
         Qt::Alignment alignment = {};
+        bool editable = false; // changed in place through edit
     };
 
     static QColor headerColor() { return QColor(212, 208, 200); }
@@ -45,10 +46,15 @@ public:
     void setRowBackground(std::function<QColor(const platform::Record &)> color);
     /// Whether the cursor may still be read; once false nothing more is fetched or re-read.
     void setAlive(std::function<bool()> alive) { m_alive = std::move(alive); }
+    /// Writes a cell changed in place (column, the row as shown, the typed text); true when
+    /// written. Without it no cell is editable.
+    std::function<bool(int, const platform::Record &, const QString &)> edit;
     /// Rows fetched so far by every page read (not reset by requery): what the view cost.
     int fetchedRows() const { return m_fetched; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant
     headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     /// Not while a page is being inserted: a view that asks again from its insert

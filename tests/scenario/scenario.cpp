@@ -213,6 +213,8 @@ QString Runner::textOf(QObject *object) const
 void Runner::fail(const Step &step, const QString &why)
 {
     m_failures << u"line %1 (%2 %3): %4"_s.arg(step.line).arg(step.command, step.name, why);
+    if (qEnvironmentVariableIsSet("TAVRO_SCENARIO_TRACE"))
+        qWarning("%s", qPrintable(m_failures.last()));
 }
 
 Runner::Outcome Runner::perform(const Step &step)
