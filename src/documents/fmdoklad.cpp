@@ -59,11 +59,6 @@ const char16_t *const Tables[] = {u"FIRMA",
 const QString QtyMask = u"999 999.99"_s;
 const QString PriceMask = u"999 999.999"_s;
 
-QString amountMask(int pocdesNak)
-{
-    return pocdesNak == 2 ? u"9 999 999.99"_s : u"999 999.999"_s;
-}
-
 bool isIssue(int druh)
 {
     return druh > 10;
@@ -73,24 +68,6 @@ bool isIssue(int druh)
 bool pricedReceipt(int smer, int druh)
 {
     return smer == 1 && druh != 2;
-}
-
-std::vector<std::pair<QString, QVariant>> rows(platform::DataSession &session, const QString &sql)
-{
-    std::vector<std::pair<QString, QVariant>> out;
-    platform::Query query = session.query(sql);
-    if (!query.exec(QVariantList{}))
-        return out;
-    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
-        out.emplace_back(query.value(0).toString(), query.value(1).toLongLong());
-    return out;
-}
-
-vx::MaskBox *numberBox(const QString &name, const QString &mask, QWidget *parent)
-{
-    auto *box = new vx::MaskBox(name, mask, platform::InputMask::Kind::Number, parent);
-    box->setAlignment(Qt::AlignRight);
-    return box;
 }
 
 } // namespace
@@ -103,6 +80,80 @@ FmDoklad::FmDoklad(vx::FormManager &manager)
 }
 
 FmDoklad::~FmDoklad() = default;
+
+vx::MaskBox *FmDoklad::numberBox(const QString &name, const QString &mask, QWidget *parent)
+{
+    auto *box = new vx::MaskBox(name, mask, platform::InputMask::Kind::Number, parent);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QString FmDoklad::amountMask(int pocdesNak)
+{
+    return pocdesNak == 2 ? u"9 999 999.99"_s : u"999 999.999"_s;
+}
+
+std::vector<std::pair<QString, QVariant>> FmDoklad::listRows(platform::DataSession &session,
+                                                             const QString &sql)
+{
+    std::vector<std::pair<QString, QVariant>> out;
+    platform::Query query = session.query(sql);
+    if (!query.exec(QVariantList{}))
+        return out;
+    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
+        out.emplace_back(query.value(0).toString(), query.value(1).toLongLong());
+    return out;
+}
+
+std::vector<std::pair<QString, QVariant>> FmDoklad::jobRows(platform::DataSession &session,
+                                                            bool allJobs)
+{
+    auto jobs = listRows(session,
+                         allJobs ? u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
+                                   "ORDER BY zkratka"_s
+                                 : u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
+                                   "WHERE NOT uzav ORDER BY zkratka"_s);
+    jobs.insert(jobs.begin(), {u"- - -"_s, qint64(0)});
+    return jobs;
+}
+
+std::vector<std::pair<QString, QVariant>> FmDoklad::kindRows(int smer)
+{
+    const bool receipt = smer == 1;
+    std::vector<std::pair<QString, QVariant>> kinds;
+    for (int kind = receipt ? 1 : 11; kind <= (receipt ? 6 : 19); ++kind)
+        kinds.emplace_back(model::Pohyb::vratNazev(kind), kind);
+    return kinds;
+}
+
+void FmDoklad::paintDirection(QWidget &window, platform::DataSession &session, int smer)
+{
+    platform::Cursor *nast = session.cursor(u"NAST"_s);
+    if (!nast || !nast->first())
+        return;
+    const qint64 rgb = nast->row().integer(smer == 1 ? u"barva_prij"_s : u"barva_vyd"_s);
+    if (rgb <= 0)
+        return;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window,
+                     QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
+    window.setAutoFillBackground(true);
+    window.setPalette(palette);
+}
+
+std::vector<qint64> FmDoklad::lineIds(platform::DataSession &session, const model::Doklad &doklad)
+{
+    // One query instead of a walk of the cursor: the forms ask after every step.
+    std::vector<qint64> ids;
+    platform::Query query = session.query(u"SELECT rowid FROM temp."_s
+                                          + platform::TableBuilder::quote(doklad.lines()->table())
+                                          + u" ORDER BY rowid"_s);
+    if (!query.exec(QVariantList{}))
+        return ids;
+    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
+        ids.push_back(query.value(0).toLongLong());
+    return ids;
+}
 
 void FmDoklad::registerIn(shell::FrmReg &registry)
 {
@@ -198,6 +249,15 @@ void FmDoklad::buildHeaderPage(QWidget *page)
     m_dodFa->setMaxLength(10);
     add(u"lbl_dod_fa"_s, u"Faktura:"_s, m_dodFa);
     grid->setRowStretch(row, 1);
+    m_bound = {{u"datum"_s, m_datum},
+               {u"druh"_s, m_druh},
+               {u"id_ask"_s, m_ask},
+               {u"id_askp"_s, m_askp},
+               {u"id_str"_s, m_str},
+               {u"id_zakaz"_s, m_zakaz},
+               {u"poznamka"_s, m_poznamka},
+               {u"dod_dl"_s, m_dodDl},
+               {u"dod_fa"_s, m_dodFa}};
 
     connect(m_druh, &QComboBox::activated, this, [this] { nastavForm(druh()); });
     connect(m_ask, &QComboBox::activated, this, [this] { nastavForm(druh()); });
@@ -364,17 +424,11 @@ QPushButton *FmDoklad::button(const QString &name) const
 
 void FmDoklad::fillLists(bool allJobs)
 {
-    const auto ask = rows(session(), u"SELECT rtrim(nazev), id FROM ASK ORDER BY nazev"_s);
+    const auto ask = listRows(session(), u"SELECT rtrim(nazev), id FROM ASK ORDER BY nazev"_s);
     m_ask->setRows(ask);
     m_askp->setRows(ask);
-    m_str->setRows(rows(session(), u"SELECT rtrim(nazev), id FROM STR ORDER BY nazev"_s));
-    auto jobs = rows(session(),
-                     allJobs ? u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
-                               "ORDER BY zkratka"_s
-                             : u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
-                               "WHERE NOT uzav ORDER BY zkratka"_s);
-    jobs.insert(jobs.begin(), {u"- - -"_s, qint64(0)});
-    m_zakaz->setRows(jobs);
+    m_str->setRows(listRows(session(), u"SELECT rtrim(nazev), id FROM STR ORDER BY nazev"_s));
+    m_zakaz->setRows(jobRows(session(), allJobs));
 }
 
 bool FmDoklad::init(const vx::FormArgs &args)
@@ -454,52 +508,46 @@ void FmDoklad::applyDirection()
     label(u"lbl_ask"_s)->setText(receipt ? u"Sklad - příjemce:"_s : u"Sklad - výdejce:"_s);
     label(u"lbl_askp"_s)->setText(receipt ? u"Sklad - výdejce:"_s : u"Sklad - příjemce:"_s);
     label(u"lbl_afm"_s)->setText(receipt ? u"Dodavatel:"_s : u"Odběratel:"_s);
-    std::vector<std::pair<QString, QVariant>> kinds;
-    for (int kind = receipt ? 1 : 11; kind <= (receipt ? 6 : 19); ++kind)
-        kinds.emplace_back(model::Pohyb::vratNazev(kind), kind);
-    m_druh->setRows(kinds);
+    m_druh->setRows(kindRows(m_smer));
     m_cenik->smer = m_smer;
-    if (platform::Cursor *nast = session().cursor(u"NAST"_s); nast && nast->first()) {
-        const qint64 rgb = nast->row().integer(receipt ? u"barva_prij"_s : u"barva_vyd"_s);
-        if (rgb > 0) {
-            QPalette palette = this->palette();
-            palette.setColor(
-                QPalette::Window,
-                QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
-            setAutoFillBackground(true);
-            setPalette(palette);
+    paintDirection(*this, session(), m_smer);
+}
+
+void FmDoklad::showFields(const platform::Record &header, const std::vector<Bound> &bound)
+{
+    for (const Bound &b : bound) {
+        if (auto *date = qobject_cast<vx::VxDatum *>(b.control))
+            date->setDate(header.date(b.field));
+        else if (auto *list = qobject_cast<vx::VxComboBox *>(b.control))
+            list->setValue(qlonglong(header.integer(b.field)));
+        else if (auto *text = qobject_cast<vx::TBox *>(b.control))
+            text->setText(header.text(b.field));
+    }
+}
+
+void FmDoklad::takeFields(platform::Record &header, const std::vector<Bound> &bound)
+{
+    for (const Bound &b : bound) {
+        if (auto *date = qobject_cast<vx::VxDatum *>(b.control)) {
+            if (auto value = date->date())
+                header.setDate(b.field, *value);
+        } else if (auto *list = qobject_cast<vx::VxComboBox *>(b.control)) {
+            header.setInteger(b.field, list->value().toLongLong());
+        } else if (auto *text = qobject_cast<vx::TBox *>(b.control)) {
+            header.setText(b.field, text->text());
         }
     }
 }
 
 void FmDoklad::showHeader()
 {
-    const platform::Record &h = m_doklad->header();
-    m_cislo->setNumber(h.integer(u"cislo"_s));
-    m_datum->setDate(h.date(u"datum"_s));
-    m_druh->setValue(qlonglong(h.integer(u"druh"_s)));
-    m_ask->setValue(qlonglong(h.integer(u"id_ask"_s)));
-    m_askp->setValue(qlonglong(h.integer(u"id_askp"_s)));
-    m_str->setValue(qlonglong(h.integer(u"id_str"_s)));
-    m_zakaz->setValue(qlonglong(h.integer(u"id_zakaz"_s)));
-    m_poznamka->setText(h.text(u"poznamka"_s));
-    m_dodDl->setText(h.text(u"dod_dl"_s));
-    m_dodFa->setText(h.text(u"dod_fa"_s));
+    m_cislo->setNumber(m_doklad->header().integer(u"cislo"_s));
+    showFields(m_doklad->header(), m_bound);
 }
 
 void FmDoklad::takeHeader()
 {
-    platform::Record &h = m_doklad->header();
-    if (auto date = m_datum->date())
-        h.setDate(u"datum"_s, *date);
-    h.setInteger(u"druh"_s, druh());
-    h.setInteger(u"id_ask"_s, idAsk());
-    h.setInteger(u"id_askp"_s, idAskp());
-    h.setInteger(u"id_str"_s, m_str->value().toLongLong());
-    h.setInteger(u"id_zakaz"_s, m_zakaz->value().toLongLong());
-    h.setText(u"poznamka"_s, m_poznamka->text());
-    h.setText(u"dod_dl"_s, m_dodDl->text());
-    h.setText(u"dod_fa"_s, m_dodFa->text());
+    takeFields(m_doklad->header(), m_bound);
 }
 
 int FmDoklad::druh() const
@@ -559,20 +607,6 @@ Currency FmDoklad::boxValue(vx::MaskBox *box) const
 void FmDoklad::setBoxValue(vx::MaskBox *box, Currency value) const
 {
     box->setNumber(value.units(), 4);
-}
-
-std::vector<qint64> FmDoklad::lineIds() const
-{
-    // One query instead of a walk of the cursor: the form asks after every step.
-    std::vector<qint64> ids;
-    platform::Query query = session().query(
-        u"SELECT rowid FROM temp."_s + platform::TableBuilder::quote(m_doklad->lines()->table())
-        + u" ORDER BY rowid"_s);
-    if (!query.exec(QVariantList{}))
-        return ids;
-    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
-        ids.push_back(query.value(0).toLongLong());
-    return ids;
 }
 
 int FmDoklad::lineCount() const

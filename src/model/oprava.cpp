@@ -78,15 +78,15 @@ struct Oprava::Replay
 {
     int idCenik = 0;
     QString itemText;
-    std::vector<qint64> lineIds;            // the document's lines of the item
-    QHash<qint64, Amount> corrections;      // changed lines: corrected quantity and value
-    std::map<int, Amount> periodOpening;    // STAV_O of the document's period by warehouse
-    std::vector<Row> rows;                  // by period, then by line id
+    std::vector<qint64> lineIds;         // the document's lines of the item
+    QHash<qint64, Amount> corrections;   // changed lines: corrected quantity and value
+    std::map<int, Amount> periodOpening; // STAV_O of the document's period by warehouse
+    std::vector<Row> rows;               // by period, then by line id
     // Results of run().
-    std::map<int, Amount> balances;         // running balance by warehouse at the end
-    std::vector<Opening> openings;          // every later period up to the open one
-    qsizetype firstChanged = -1;            // the first row written back
-    qsizetype refusedAt = -1;               // the row whose balance falls below zero
+    std::map<int, Amount> balances; // running balance by warehouse at the end
+    std::vector<Opening> openings;  // every later period up to the open one
+    qsizetype firstChanged = -1;    // the first row written back
+    qsizetype refusedAt = -1;       // the row whose balance falls below zero
     bool missingLine = false;
 };
 
@@ -110,7 +110,8 @@ bool Oprava::refuse(const QString &text) const
 bool Oprava::fail(const Error &error) const
 {
     if (error.code == ErrorCode::Locked)
-        return refuse(NotSaved + u" Data právě zapisuje jiný uživatel, opakujte uložení za chvíli."_s);
+        return refuse(NotSaved
+                      + u" Data právě zapisuje jiný uživatel, opakujte uložení za chvíli."_s);
     return refuse(NotSaved + u" Zápis do dat selhal: "_s + error.text);
 }
 
@@ -207,10 +208,10 @@ Result<void> Oprava::readReplay(Replay &replay)
         auto found = RowReader::first(item, {replay.idCenik});
         if (!found)
             return found.error();
-        replay.itemText = found.value() ? u"Položka: "_s + item.value(0).toString().trimmed()
-                                              + u" "_s + item.value(1).toString()
-                                        : u"Položka: ID: "_s + QString::number(replay.idCenik)
-                                              + u" "_s;
+        replay.itemText = found.value()
+                              ? u"Položka: "_s + item.value(0).toString().trimmed() + u" "_s
+                                    + item.value(1).toString()
+                              : u"Položka: ID: "_s + QString::number(replay.idCenik) + u" "_s;
     }
     {
         Query line = session.query(u"SELECT 1 FROM POHYBP WHERE id = ?"_s);
@@ -392,17 +393,11 @@ Result<void> Oprava::write(const Replay &replay)
         Query insert = session.query(
             u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) VALUES (?, ?, ?, ?)"_s);
         for (const auto &[idAsk, balance] : replay.balances) {
-            auto done = RowReader::write(update,
-                                         {units(balance.first),
-                                          units(balance.second),
-                                          idAsk,
-                                          replay.idCenik});
+            auto done = RowReader::write(
+                update, {units(balance.first), units(balance.second), idAsk, replay.idCenik});
             if (done && done.value() == 0)
-                done = RowReader::write(insert,
-                                        {idAsk,
-                                         replay.idCenik,
-                                         units(balance.first),
-                                         units(balance.second)});
+                done = RowReader::write(
+                    insert, {idAsk, replay.idCenik, units(balance.first), units(balance.second)});
             if (!done)
                 return done.error();
         }

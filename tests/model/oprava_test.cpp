@@ -135,8 +135,9 @@ protected:
     {
         ASSERT_TRUE(oprava.nacti(idPohyb));
         for (const Change &change : changes) {
-            const qint64 id = db.scalar(u"SELECT id FROM POHYBP WHERE id_pohyb = ? AND pozice = ?"_s,
-                                        {change.idPohyb, change.pozice});
+            const qint64 id
+                = db.scalar(u"SELECT id FROM POHYBP WHERE id_pohyb = ? AND pozice = ?"_s,
+                            {change.idPohyb, change.pozice});
             ASSERT_GT(id, 0);
             db.exec(u"UPDATE DOKLADP SET mnozst = ?, castka = ? WHERE id = ?"_s,
                     {qint64(cy(change.mnozst).units()), qint64(cy(change.castka).units()), id});
@@ -241,16 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "1 100; 2 140; 3 60"},
         // The transfer's issuing half takes the new price 15; the receiving half and the
         // issue from the other warehouse follow it.
-        RevaluationCase{"receipt_price_transfer_and_issue_elsewhere",
-                        {receipt(1, {{10, "10", "100"}}),
-                         transfer(1, 2, {{10, "4"}}),
-                         issue(2, {{10, "2"}})},
-                        1,
-                        {{1, 1, "10", "150"}},
-                        "1/1 0 0 10 150; 2/1 10 150 4 60; 3/1 0 0 4 60; 4/1 4 60 2 30",
-                        "1/10 6 90; 2/10 2 30",
-                        "",
-                        "1 150; 2 60; 3 60; 4 30"},
+        RevaluationCase{
+            "receipt_price_transfer_and_issue_elsewhere",
+            {receipt(1, {{10, "10", "100"}}), transfer(1, 2, {{10, "4"}}), issue(2, {{10, "2"}})},
+            1,
+            {{1, 1, "10", "150"}},
+            "1/1 0 0 10 150; 2/1 10 150 4 60; 3/1 0 0 4 60; 4/1 4 60 2 30",
+            "1/10 6 90; 2/10 2 30",
+            "",
+            "1 150; 2 60; 3 60; 4 30"},
         // A lower quantity at the same price: a later issue elsewhere keeps its figures.
         RevaluationCase{"receipt_quantity_other_warehouse_untouched",
                         {receipt(1, {{10, "10", "100"}}),
@@ -278,15 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "1/10 10 100",
                         "201012 1/10 10 100; 201101 1/10 11 110",
                         "1 100; 2 50; 3 40; 4 10"},
-        RevaluationCase{"several_items_of_one_document",
-                        {receipt(1, {{10, "10", "100"}, {11, "5", "50"}}),
-                         issue(1, {{10, "4"}, {11, "5"}})},
-                        1,
-                        {{1, 1, "10", "200"}, {1, 2, "6", "66"}},
-                        "1/1 0 0 10 200; 1/2 0 0 6 66; 2/1 10 200 4 80; 2/2 6 66 5 55",
-                        "1/10 6 120; 1/11 1 11",
-                        "",
-                        "1 266; 2 135"},
+        RevaluationCase{
+            "several_items_of_one_document",
+            {receipt(1, {{10, "10", "100"}, {11, "5", "50"}}), issue(1, {{10, "4"}, {11, "5"}})},
+            1,
+            {{1, 1, "10", "200"}, {1, 2, "6", "66"}},
+            "1/1 0 0 10 200; 1/2 0 0 6 66; 2/1 10 200 4 80; 2/2 6 66 5 55",
+            "1/10 6 120; 1/11 1 11",
+            "",
+            "1 266; 2 135"},
         RevaluationCase{"second_line_of_one_item",
                         {receipt(1, {{10, "5", "50"}, {10, "5", "60"}}), issue(1, {{10, "8"}})},
                         1,
@@ -369,7 +369,7 @@ struct RefusalCase
     const char *name;
     std::vector<Step> steps;
     std::vector<Change> changes;
-    const char *message; // %1: the number of document 2, %2: its date
+    const char *message;   // %1: the number of document 2, %2: its date
     bool dropLine = false; // the corrected line's row is gone from the lines table
 };
 
@@ -414,13 +414,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 2, "1", "10"}},
                     "Položka: 10 Položka 10\rDoklad %1 ze dne %2\r"
                     "Stav položky se dostane pod nulu.\rOprava nebyla uložena."},
-        RefusalCase{"issue_elsewhere_after_a_transfer",
-                    {receipt(1, {{10, "10", "100"}}),
-                     transfer(1, 2, {{10, "6"}}),
-                     issue(2, {{10, "6"}})},
-                    {{1, 1, "4", "40"}},
-                    "Položka: 10 Položka 10\rDoklad %1 ze dne %2\r"
-                    "Stav položky se dostane pod nulu.\rOprava nebyla uložena."},
+        RefusalCase{
+            "issue_elsewhere_after_a_transfer",
+            {receipt(1, {{10, "10", "100"}}), transfer(1, 2, {{10, "6"}}), issue(2, {{10, "6"}})},
+            {{1, 1, "4", "40"}},
+            "Položka: 10 Položka 10\rDoklad %1 ze dne %2\r"
+            "Stav položky se dostane pod nulu.\rOprava nebyla uložena."},
         RefusalCase{"line_missing",
                     {receipt(1, {{10, "10", "100"}})},
                     {{1, 1, "5", "50"}},
@@ -452,7 +451,8 @@ TEST_P(WriteFailure, LeavesEveryTableAsBefore)
     EXPECT_FALSE(oprava.uloz());
 
     EXPECT_EQ(db.tablesImage(), before);
-    EXPECT_TRUE(db.messages().last().text.startsWith(u"Oprava nebyla uložena. Zápis do dat selhal"_s))
+    EXPECT_TRUE(
+        db.messages().last().text.startsWith(u"Oprava nebyla uložena. Zápis do dat selhal"_s))
         << db.messages().last().text.toStdString();
 }
 
@@ -475,8 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
 // would leave the two halves apart: value would appear or vanish between the warehouses.
 TEST_F(Correction, TransferHalvesStayEqual)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        run({receipt(1, {{10, "10", "100"}}), transfer(1, 2, {{10, "4"}})}));
+    ASSERT_NO_FATAL_FAILURE(run({receipt(1, {{10, "10", "100"}}), transfer(1, 2, {{10, "4"}})}));
     ASSERT_NO_FATAL_FAILURE(open(1, {{1, 1, "10", "130"}}));
     ASSERT_TRUE(oprava.uloz());
     EXPECT_EQ(totals(), u"1 130; 2 52; 3 52"_s);

@@ -18,8 +18,7 @@ enum class LineOrder { Posting, Period };
 /// its numbers, two balance rows of one key, a balance different from its lines, a line whose
 /// balance-before is not the balance after the line before it, a document total different
 /// from its lines, a negative balance quantity, a transfer whose halves differ.
-QStringList postingViolations(platform::DataSession &session,
-                              LineOrder order = LineOrder::Posting);
+QStringList postingViolations(platform::DataSession &session, LineOrder order = LineOrder::Posting);
 
 /// Opening balances that differ from the lines of the periods before theirs, and balances of
 /// those lines (stock items, other than 0 and 0) missing from a period that has opening rows.
