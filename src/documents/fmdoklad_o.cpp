@@ -215,7 +215,7 @@ void FmDokladO::buildButtonBar(QWidget *bar)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     auto *opravit = new QPushButton(u"Opravit řádek"_s, bar);
-    opravit->setObjectName(u"cmd_opravit"_s);
+    opravit->setObjectName(u"cmd_opravit_radek"_s);
     connect(opravit, &QPushButton::clicked, this, &FmDokladO::opravitRadek);
     auto *vynulovat = new QPushButton(u"Vynulovat"_s, bar);
     vynulovat->setObjectName(u"cmd_vynulovat"_s);
