@@ -1,5 +1,7 @@
 #include "fmdoklad.h"
 
+#include "dokladimport.h"
+
 #include <model/doklad.h>
 #include <model/period.h>
 #include <model/pohyb.h>
@@ -7,6 +9,7 @@
 #include <platform/cursor.h>
 #include <platform/messages.h>
 #include <platform/query.h>
+#include <platform/savefile.h>
 #include <platform/tablebuilder.h>
 #include <platform/transaction.h>
 #include <shell/cntafm.h>
@@ -24,10 +27,14 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <map>
@@ -75,6 +82,14 @@ bool pricedReceipt(int smer, int druh)
 FmDoklad::FmDoklad(vx::FormManager &manager)
     : FrmChild(manager)
 {
+    askText = [this](const QString &prompt,
+                     const QString &title,
+                     const QString &text) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer
+            = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    };
     setObjectName(u"FMDOKLAD"_s);
     resize(780, 520);
 }
@@ -387,8 +402,6 @@ void FmDoklad::buildButtonBar(QWidget *bar)
         u"cmd_tisk"_s, u"document-print"_s, QStyle::SP_FileIcon, u"Opis dokladu"_s, bar);
     tisk->setText(u" tisk"_s);
     connect(tisk, &QPushButton::clicked, this, [this] { m_doklad->tisk(printer, this); });
-    // Import and recalculation belong to the next step of the form; their buttons stand here
-    // with their enablement so the layout is complete.
     auto *import = new vx::CmdButton(
         u"cmd_import"_s, u"document-import"_s, QStyle::SP_ArrowDown, u"Import pohybu"_s, bar);
     import->setText(u" import"_s);
@@ -397,6 +410,8 @@ void FmDoklad::buildButtonBar(QWidget *bar)
                                        QStyle::SP_BrowserReload,
                                        u"Přepočítat celkovou částku příjemky"_s,
                                        bar);
+    connect(import, &QPushButton::clicked, this, &FmDoklad::importuj);
+    connect(prepocet, &QPushButton::clicked, this, &FmDoklad::prepocet);
     row->addWidget(ulozit);
     row->addWidget(konec);
     row->addWidget(tisk);
@@ -456,12 +471,7 @@ bool FmDoklad::init(const vx::FormArgs &args)
             return false;
     }
     applyDirection();
-    showHeader();
-    nastavForm(druh());
-    m_grid->requery();
-    m_line = 0;
-    nactiPol();
-    refreshTotal();
+    showDocument();
     if (m_readOnly) {
         for (QWidget *w : {static_cast<QWidget *>(m_datum),
                            static_cast<QWidget *>(m_poznamka),
@@ -498,6 +508,16 @@ bool FmDoklad::init(const vx::FormArgs &args)
     m_pages->setCurrentIndex(0);
     m_datum->setFocus();
     return true;
+}
+
+void FmDoklad::showDocument()
+{
+    showHeader();
+    nastavForm(druh());
+    m_grid->requery();
+    m_line = 0;
+    nactiPol();
+    refreshTotal();
 }
 
 void FmDoklad::applyDirection()
@@ -995,6 +1015,191 @@ void FmDoklad::nextDocument()
     refreshTotal();
     m_pages->setCurrentIndex(0);
     nastavForm(druh());
+}
+
+void FmDoklad::importuj()
+{
+    if (m_readOnly)
+        return;
+    ImportRow row;
+    {
+        platform::Query query = session().query(
+            u"SELECT id, nazev, soub_app, nastaveni FROM NASTIMP WHERE typ = ? ORDER BY id LIMIT 1"_s);
+        if (!query.exec({m_smer == 1 ? u"P"_s : u"V"_s}) || !query.next().value())
+            return;
+        row = {query.value(0).toLongLong(),
+               query.value(1).toString().trimmed(),
+               query.value(2).toString().trimmed(),
+               query.value(3).toString()};
+    }
+    if (row.soubApp.isEmpty()) {
+        stop(u"Nastavte import v nabídce SPRÁVA."_s);
+        return;
+    }
+    if (!QFileInfo(row.soubApp).isFile()) {
+        stop(u"Nelze najít soubor "_s + row.soubApp + u"."_s);
+        return;
+    }
+    takeHeader();
+    std::vector<ImportLine> current;
+    platform::Cursor *lines = m_doklad->lines();
+    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
+        current.push_back({lines->row().integer(u"id_cenik"_s),
+                           lines->row().currency(u"mnozst"_s),
+                           lines->row().currency(u"cena"_s)});
+
+    // The exchange lives in a folder of its own, gone with the import.
+    QTemporaryDir exchange;
+    const QString requestFile = exchange.filePath(u"pozadavek.txt"_s);
+    const QString answerFile = exchange.filePath(u"odpoved.txt"_s);
+    const QString unchanged = u" Doklad zůstal beze změny."_s;
+    if (auto written = platform::saveFile(
+            requestFile,
+            DokladImport::request(m_doklad->header(), row, session().dataFolder(), current));
+        !exchange.isValid() || !written) {
+        stop(u"Požadavek pro import nelze zapsat."_s + unchanged);
+        return;
+    }
+    QString error;
+    switch (DokladImport::run(row.soubApp, requestFile, answerFile, this, &error, importShown)) {
+    case DokladImport::Outcome::Cancelled:
+        platform::messages().box(
+            u"Import byl přerušen."_s + unchanged, platform::Box::Information, Msgcap);
+        return;
+    case DokladImport::Outcome::Failed:
+        stop(error + unchanged);
+        return;
+    case DokladImport::Outcome::Done:
+        break;
+    }
+    QFile file(answerFile);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const auto answer = DokladImport::parseAnswer(text, m_smer, &error);
+    if (!answer) {
+        stop(u"Odpověď programu importu nelze přečíst: "_s + error + unchanged);
+        return;
+    }
+
+    // The whole set of lines the program left, completed from the price list and the stock.
+    std::vector<platform::Record> records;
+    platform::Query item
+        = session().query(u"SELECT kod, nazev, jm, nakup FROM CENIK WHERE id = ?"_s);
+    platform::Record &h = m_doklad->header();
+    for (auto it = answer->header.cbegin(); it != answer->header.cend(); ++it) {
+        if (h.field(h.indexOf(it.key())).type == 'C')
+            h.setText(it.key(), it.value());
+        else
+            h.setInteger(it.key(), it.value().toLongLong());
+    }
+    model::Stav balance(session());
+    for (const ImportLine &line : answer->lines) {
+        platform::Record record = lines->blank();
+        record.setInteger(u"id_cenik"_s, line.idCenik);
+        record.setCurrency(u"mnozst"_s, line.mnozst);
+        record.setCurrency(u"cena"_s, line.cena);
+        if (item.exec({line.idCenik}) && item.next().value()) {
+            record.setText(u"kod"_s, item.value(0).toString());
+            record.setText(u"nazev"_s, item.value(1).toString());
+            record.setText(u"jm"_s, item.value(2).toString());
+            Currency price = line.cena;
+            if (m_smer > 1) {
+                balance.nacti(h.integer(u"id_ask"_s), line.idCenik);
+                price = balance.cena;
+            } else if (price.isZero()) {
+                price = Currency::fromUnits(item.value(3).toLongLong());
+            }
+            record.setCurrency(u"cena"_s, price);
+            record.setCurrency(u"castka"_s, line.mnozst.multipliedBy(price, m_pocdesNak));
+        }
+        item.finish();
+        records.push_back(std::move(record));
+    }
+    (void)lines->removeAll();
+    for (const platform::Record &record : records)
+        if (!lines->insert(record).ok()) {
+            stop(u"Položku se nepodařilo zapsat."_s);
+            break;
+        }
+    showDocument();
+}
+
+void FmDoklad::prepocet()
+{
+    if (m_readOnly || m_smer != 1)
+        return;
+    if (m_doklad->header().integer(u"cislo"_s) != 0) {
+        stop(u"Přepočítat můžete pouze neuložené doklady."_s);
+        return;
+    }
+    platform::Cursor *lines = m_doklad->lines();
+    const std::vector<qint64> ids = lineIds();
+    Currency oldTotal;
+    for (qint64 id : ids) {
+        lines->goTo(id);
+        platform::Record row = lines->row();
+        if (row.currency(u"mnozst"_s).isZero() && !row.currency(u"castka"_s).isZero()) {
+            row.setCurrency(u"castka"_s, Currency());
+            (void)lines->update(row);
+        }
+        oldTotal += row.currency(u"castka"_s);
+    }
+    if (oldTotal.isZero())
+        return;
+    const auto typed
+        = askText(u"Zadej částku příjemky:"_s, u"Přepočítat ?"_s, oldTotal.toText(2, false));
+    if (!typed)
+        return;
+    QString text = *typed;
+    text.replace(u'.', u',').remove(u' ');
+    if (text.isEmpty())
+        return;
+    const auto newTotal = Currency::parse(text);
+    if (!newTotal || newTotal->isZero()) {
+        if (!newTotal)
+            stop(u"Částka příjemky není číslo."_s);
+        return;
+    }
+    // A total below zero would give negative prices on a receipt.
+    if (*newTotal < Currency()) {
+        stop(u"Částka příjemky musí být kladná."_s);
+        return;
+    }
+    // new amount = old amount × new total ÷ old total, exact in 128 bits, rounded half away
+    // from zero to the stock value places.
+    const int decimals = std::clamp(m_pocdesNak, 0, 4);
+    __int128 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const auto scaled = [&](Currency amount) {
+        const __int128 numerator = __int128(amount.units()) * newTotal->units();
+        const __int128 denominator = __int128(oldTotal.units()) * step;
+        __int128 quotient = numerator / denominator;
+        const __int128 remainder = numerator % denominator;
+        const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
+        const __int128 size = denominator < 0 ? -denominator : denominator;
+        if (twice >= size)
+            quotient += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+        return Currency::fromUnits(qint64(quotient * step));
+    };
+    for (qint64 id : ids) {
+        lines->goTo(id);
+        platform::Record row = lines->row();
+        const Currency qty = row.currency(u"mnozst"_s);
+        if (qty.isZero())
+            continue;
+        const Currency amount = scaled(row.currency(u"castka"_s));
+        row.setCurrency(u"castka"_s, amount);
+        row.setCurrency(u"cena"_s, amount.dividedBy(qty, decimals).value_or(Currency()));
+        (void)lines->update(row);
+    }
+    refreshTotal();
+    m_grid->requery();
+    m_line = 0;
+    nactiPol();
+    m_grid->setFocus();
+    platform::messages().box(u"Přepočítáno na "_s + newTotal->toText(2, false) + u"."_s,
+                             platform::Box::Information,
+                             Msgcap);
 }
 
 } // namespace documents

@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 
 namespace platform {
@@ -81,6 +83,11 @@ public:
     bool ulozit();
     /// " konec".
     void konec();
+    /// " import": runs the import program of the window's direction and completes its lines
+    /// from the price list and the stock; an answer that cannot be read changes nothing.
+    void importuj();
+    /// The recalculation: scales a new receipt's amounts to a total the user types.
+    void prepocet();
 
     int smer() const { return m_smer; }
     int druh() const;
@@ -140,6 +147,13 @@ public:
 
     /// The printing after a save; tests replace the print dialog.
     model::DokladPrinter printer;
+    /// Gets the import's wait window once it shows; tests press its button here.
+    std::function<void(QProgressDialog &)> importShown;
+    /// Asks for a text (prompt, title, default); nullopt when cancelled. An input box unless
+    /// tests replace it.
+    std::function<std::optional<QString>(const QString &, const QString &, const QString &)>
+        askText;
+
     /// Runs between the stock test and posting; tests act as another workstation here.
     std::function<void()> beforePosting;
 
@@ -152,6 +166,8 @@ private:
     void buildButtonBar(QWidget *bar);
     void fillLists(bool allJobs);
     void showHeader();
+    /// The header, the counterparty of its kind, the lines from the first and the total.
+    void showDocument();
     void takeHeader();
     void applyDirection();
     void refreshEnablement();
