@@ -4,6 +4,7 @@
 #include "support/invariants.h"
 #include "support/stockdb.h"
 
+#include <model/doklad.h>
 #include <model/dokladp.h>
 #include <model/oprava.h>
 #include <model/uzaverka.h>
@@ -480,6 +481,40 @@ TEST_F(Correction, TransferHalvesStayEqual)
     ASSERT_TRUE(oprava.uloz());
     EXPECT_EQ(totals(), u"1 130; 2 52; 3 52"_s);
     EXPECT_EQ(balances(), u"1/10 6 78; 2/10 4 52"_s);
+    expectSound();
+}
+
+// The save holds the write lock from the check on: a posting of another workstation between
+// the check and the writes waits and is refused, and what the check saw is what is written.
+TEST_F(Correction, NoPostingComesBetweenTheCheckAndTheWrites)
+{
+    ASSERT_NO_FATAL_FAILURE(run({receipt(1, {{10, "10", "100"}}), issue(1, {{10, "4"}})}));
+    ASSERT_NO_FATAL_FAILURE(open(1, {{1, 1, "5", "50"}}));
+    auto other = testsupport::openPostingSession(db.folder());
+    ASSERT_NE(other, nullptr);
+    model::DokladContext context;
+    context.uzDatum = platform::Date::fromYmd(2010, 11, 15);
+    context.ddatum = context.uzDatum;
+    auto elsewhere = model::Doklad::create(*other, context);
+    ASSERT_NE(elsewhere, nullptr);
+    bool postedBetween = true;
+    oprava.setNote([&](const QString &text) {
+        if (text != u"Uložení..."_s)
+            return;
+        // An issue of the last piece the check counted on.
+        ASSERT_TRUE(elsewhere->novy(2));
+        elsewhere->header().setInteger(u"druh"_s, 13);
+        platform::Record line = elsewhere->lines()->blank();
+        line.setInteger(u"id_cenik"_s, 10);
+        line.setCurrency(u"mnozst"_s, cy("1"));
+        ASSERT_TRUE(elsewhere->lines()->insert(line).ok());
+        postedBetween = elsewhere->uloz();
+    });
+    ASSERT_TRUE(oprava.uloz());
+    EXPECT_FALSE(postedBetween);
+    EXPECT_TRUE(db.messages().last().text.contains(u"jiný uživatel"_s))
+        << db.messages().last().text.toStdString();
+    EXPECT_EQ(lines(), u"1/1 0 0 5 50; 2/1 5 50 4 40"_s);
     expectSound();
 }
 
