@@ -122,7 +122,7 @@ protected:
         return qobject_cast<FmDokladO *>(m_manager->formAt(m_manager->titles().size()));
     }
 
-    /// The dialog runs as `act` drives it; volba as it leaves it.
+    /// The line dialog runs as `act` drives it instead of its own loop.
     static void driveDialog(FmDokladO &form, std::function<void(FmDokladO1 &)> act)
     {
         form.runLineDialog = [act](FmDokladO1 &dialog) {
@@ -239,18 +239,17 @@ TEST_F(FmDokladOTest, TheLineDialogRefusesWhatCannotStand)
         bool ofReceipt;
         const char *mnozst;
         const char16_t *message;
-        int volba;
+        bool taken;       // the dialog's answer went into the line
         const char *kept; // the quantity the line keeps
     };
     const Case cases[] = {
-        {true, "-2", u"Nelze záporné množství.", 1, "0"},
-        {false, "11", u"Nelze vydat do mínusu.", 2, "4"},
-        {false, "10", nullptr, 1, "10"},
+        {true, "-2", u"Nelze záporné množství.", true, "0"},
+        {false, "11", u"Nelze vydat do mínusu.", false, "4"},
+        {false, "10", nullptr, true, "10"},
     };
     for (const Case &c : cases) {
         FmDokladO *form = openFromList(c.ofReceipt ? receipt : issue);
         ASSERT_NE(form, nullptr);
-        int volba = 0;
         m_messages.clear();
         form->runLineDialog = [&](FmDokladO1 &dialog) {
             type(dialog.mnozst(), c.mnozst);
@@ -258,14 +257,14 @@ TEST_F(FmDokladOTest, TheLineDialogRefusesWhatCannotStand)
             dialog.opravit();
             return 0;
         };
-        // The dialog's answer is what the form took; read it back from the line.
+        // A refused " opravit" keeps the dialog open; closed unanswered, it gives back nothing.
         form->opravitRadek();
         platform::Cursor *lines = form->doklad()->lines();
         lines->first();
         EXPECT_EQ(lines->row().currency(u"mnozst"_s), cy(c.kept)) << c.mnozst;
-        volba
-            = lines->row().currency(u"mnozst"_s) != lines->row().currency(u"puv_mnozst"_s) ? 1 : 2;
-        EXPECT_EQ(volba, c.volba) << c.mnozst;
+        EXPECT_EQ(lines->row().currency(u"mnozst"_s) != lines->row().currency(u"puv_mnozst"_s),
+                  c.taken)
+            << c.mnozst;
         EXPECT_EQ(m_messages.boxTexts(),
                   c.message ? QStringList{QString::fromUtf16(c.message)} : QStringList())
             << c.mnozst;
