@@ -1,6 +1,7 @@
 #include "documentscreens.h"
 
 #include "fmdoklad.h"
+#include "fmdoklad_o.h"
 #include "fmdoklady.h"
 #include "fmkarta.h"
 #include "fmstav.h"
@@ -25,6 +26,7 @@ void registerDocumentScreens(shell::FrmReg &registry)
     });
     FmDoklady::registerIn(registry);
     FmDoklad::registerIn(registry);
+    FmDokladO::registerIn(registry);
 }
 
 } // namespace documents

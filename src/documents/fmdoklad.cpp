@@ -1,5 +1,7 @@
 #include "fmdoklad.h"
 
+#include "dokladimport.h"
+
 #include <model/doklad.h>
 #include <model/period.h>
 #include <model/pohyb.h>
@@ -7,6 +9,7 @@
 #include <platform/cursor.h>
 #include <platform/messages.h>
 #include <platform/query.h>
+#include <platform/savefile.h>
 #include <platform/tablebuilder.h>
 #include <platform/transaction.h>
 #include <shell/cntafm.h>
@@ -24,10 +27,14 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <map>
@@ -59,11 +66,6 @@ const char16_t *const Tables[] = {u"FIRMA",
 const QString QtyMask = u"999 999.99"_s;
 const QString PriceMask = u"999 999.999"_s;
 
-QString amountMask(int pocdesNak)
-{
-    return pocdesNak == 2 ? u"9 999 999.99"_s : u"999 999.999"_s;
-}
-
 bool isIssue(int druh)
 {
     return druh > 10;
@@ -75,7 +77,39 @@ bool pricedReceipt(int smer, int druh)
     return smer == 1 && druh != 2;
 }
 
-std::vector<std::pair<QString, QVariant>> rows(platform::DataSession &session, const QString &sql)
+} // namespace
+
+FmDoklad::FmDoklad(vx::FormManager &manager)
+    : FrmChild(manager)
+{
+    askText = [this](const QString &prompt,
+                     const QString &title,
+                     const QString &text) -> std::optional<QString> {
+        bool ok = false;
+        const QString answer
+            = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    };
+    setObjectName(u"FMDOKLAD"_s);
+    resize(780, 520);
+}
+
+FmDoklad::~FmDoklad() = default;
+
+vx::MaskBox *FmDoklad::numberBox(const QString &name, const QString &mask, QWidget *parent)
+{
+    auto *box = new vx::MaskBox(name, mask, platform::InputMask::Kind::Number, parent);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QString FmDoklad::amountMask(int pocdesNak)
+{
+    return pocdesNak == 2 ? u"9 999 999.99"_s : u"999 999.999"_s;
+}
+
+std::vector<std::pair<QString, QVariant>> FmDoklad::listRows(platform::DataSession &session,
+                                                             const QString &sql)
 {
     std::vector<std::pair<QString, QVariant>> out;
     platform::Query query = session.query(sql);
@@ -86,23 +120,55 @@ std::vector<std::pair<QString, QVariant>> rows(platform::DataSession &session, c
     return out;
 }
 
-vx::MaskBox *numberBox(const QString &name, const QString &mask, QWidget *parent)
+std::vector<std::pair<QString, QVariant>> FmDoklad::jobRows(platform::DataSession &session,
+                                                            bool allJobs)
 {
-    auto *box = new vx::MaskBox(name, mask, platform::InputMask::Kind::Number, parent);
-    box->setAlignment(Qt::AlignRight);
-    return box;
+    auto jobs = listRows(session,
+                         allJobs ? u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
+                                   "ORDER BY zkratka"_s
+                                 : u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
+                                   "WHERE NOT uzav ORDER BY zkratka"_s);
+    jobs.insert(jobs.begin(), {u"- - -"_s, qint64(0)});
+    return jobs;
 }
 
-} // namespace
-
-FmDoklad::FmDoklad(vx::FormManager &manager)
-    : FrmChild(manager)
+std::vector<std::pair<QString, QVariant>> FmDoklad::kindRows(int smer)
 {
-    setObjectName(u"FMDOKLAD"_s);
-    resize(780, 520);
+    const bool receipt = smer == 1;
+    std::vector<std::pair<QString, QVariant>> kinds;
+    for (int kind = receipt ? 1 : 11; kind <= (receipt ? 6 : 19); ++kind)
+        kinds.emplace_back(model::Pohyb::vratNazev(kind), kind);
+    return kinds;
 }
 
-FmDoklad::~FmDoklad() = default;
+void FmDoklad::paintDirection(QWidget &window, platform::DataSession &session, int smer)
+{
+    platform::Cursor *nast = session.cursor(u"NAST"_s);
+    if (!nast || !nast->first())
+        return;
+    const qint64 rgb = nast->row().integer(smer == 1 ? u"barva_prij"_s : u"barva_vyd"_s);
+    if (rgb <= 0)
+        return;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window,
+                     QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
+    window.setAutoFillBackground(true);
+    window.setPalette(palette);
+}
+
+std::vector<qint64> FmDoklad::lineIds(platform::DataSession &session, const model::Doklad &doklad)
+{
+    // One query instead of a walk of the cursor: the forms ask after every step.
+    std::vector<qint64> ids;
+    platform::Query query = session.query(u"SELECT rowid FROM temp."_s
+                                          + platform::TableBuilder::quote(doklad.lines()->table())
+                                          + u" ORDER BY rowid"_s);
+    if (!query.exec(QVariantList{}))
+        return ids;
+    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
+        ids.push_back(query.value(0).toLongLong());
+    return ids;
+}
 
 void FmDoklad::registerIn(shell::FrmReg &registry)
 {
@@ -198,6 +264,15 @@ void FmDoklad::buildHeaderPage(QWidget *page)
     m_dodFa->setMaxLength(10);
     add(u"lbl_dod_fa"_s, u"Faktura:"_s, m_dodFa);
     grid->setRowStretch(row, 1);
+    m_bound = {{u"datum"_s, m_datum},
+               {u"druh"_s, m_druh},
+               {u"id_ask"_s, m_ask},
+               {u"id_askp"_s, m_askp},
+               {u"id_str"_s, m_str},
+               {u"id_zakaz"_s, m_zakaz},
+               {u"poznamka"_s, m_poznamka},
+               {u"dod_dl"_s, m_dodDl},
+               {u"dod_fa"_s, m_dodFa}};
 
     connect(m_druh, &QComboBox::activated, this, [this] { nastavForm(druh()); });
     connect(m_ask, &QComboBox::activated, this, [this] { nastavForm(druh()); });
@@ -327,8 +402,6 @@ void FmDoklad::buildButtonBar(QWidget *bar)
         u"cmd_tisk"_s, u"document-print"_s, QStyle::SP_FileIcon, u"Opis dokladu"_s, bar);
     tisk->setText(u" tisk"_s);
     connect(tisk, &QPushButton::clicked, this, [this] { m_doklad->tisk(printer, this); });
-    // Import and recalculation belong to the next step of the form; their buttons stand here
-    // with their enablement so the layout is complete.
     auto *import = new vx::CmdButton(
         u"cmd_import"_s, u"document-import"_s, QStyle::SP_ArrowDown, u"Import pohybu"_s, bar);
     import->setText(u" import"_s);
@@ -337,6 +410,8 @@ void FmDoklad::buildButtonBar(QWidget *bar)
                                        QStyle::SP_BrowserReload,
                                        u"Přepočítat celkovou částku příjemky"_s,
                                        bar);
+    connect(import, &QPushButton::clicked, this, &FmDoklad::importuj);
+    connect(prepocet, &QPushButton::clicked, this, &FmDoklad::prepocet);
     row->addWidget(ulozit);
     row->addWidget(konec);
     row->addWidget(tisk);
@@ -364,17 +439,11 @@ QPushButton *FmDoklad::button(const QString &name) const
 
 void FmDoklad::fillLists(bool allJobs)
 {
-    const auto ask = rows(session(), u"SELECT rtrim(nazev), id FROM ASK ORDER BY nazev"_s);
+    const auto ask = listRows(session(), u"SELECT rtrim(nazev), id FROM ASK ORDER BY nazev"_s);
     m_ask->setRows(ask);
     m_askp->setRows(ask);
-    m_str->setRows(rows(session(), u"SELECT rtrim(nazev), id FROM STR ORDER BY nazev"_s));
-    auto jobs = rows(session(),
-                     allJobs ? u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
-                               "ORDER BY zkratka"_s
-                             : u"SELECT rtrim(zkratka) || ' ' || nazev, id FROM UZAKAZ "
-                               "WHERE NOT uzav ORDER BY zkratka"_s);
-    jobs.insert(jobs.begin(), {u"- - -"_s, qint64(0)});
-    m_zakaz->setRows(jobs);
+    m_str->setRows(listRows(session(), u"SELECT rtrim(nazev), id FROM STR ORDER BY nazev"_s));
+    m_zakaz->setRows(jobRows(session(), allJobs));
 }
 
 bool FmDoklad::init(const vx::FormArgs &args)
@@ -402,12 +471,7 @@ bool FmDoklad::init(const vx::FormArgs &args)
             return false;
     }
     applyDirection();
-    showHeader();
-    nastavForm(druh());
-    m_grid->requery();
-    m_line = 0;
-    nactiPol();
-    refreshTotal();
+    showDocument();
     if (m_readOnly) {
         for (QWidget *w : {static_cast<QWidget *>(m_datum),
                            static_cast<QWidget *>(m_poznamka),
@@ -446,6 +510,16 @@ bool FmDoklad::init(const vx::FormArgs &args)
     return true;
 }
 
+void FmDoklad::showDocument()
+{
+    showHeader();
+    nastavForm(druh());
+    m_grid->requery();
+    m_line = 0;
+    nactiPol();
+    refreshTotal();
+}
+
 void FmDoklad::applyDirection()
 {
     const bool receipt = m_smer == 1;
@@ -454,52 +528,46 @@ void FmDoklad::applyDirection()
     label(u"lbl_ask"_s)->setText(receipt ? u"Sklad - příjemce:"_s : u"Sklad - výdejce:"_s);
     label(u"lbl_askp"_s)->setText(receipt ? u"Sklad - výdejce:"_s : u"Sklad - příjemce:"_s);
     label(u"lbl_afm"_s)->setText(receipt ? u"Dodavatel:"_s : u"Odběratel:"_s);
-    std::vector<std::pair<QString, QVariant>> kinds;
-    for (int kind = receipt ? 1 : 11; kind <= (receipt ? 6 : 19); ++kind)
-        kinds.emplace_back(model::Pohyb::vratNazev(kind), kind);
-    m_druh->setRows(kinds);
+    m_druh->setRows(kindRows(m_smer));
     m_cenik->smer = m_smer;
-    if (platform::Cursor *nast = session().cursor(u"NAST"_s); nast && nast->first()) {
-        const qint64 rgb = nast->row().integer(receipt ? u"barva_prij"_s : u"barva_vyd"_s);
-        if (rgb > 0) {
-            QPalette palette = this->palette();
-            palette.setColor(
-                QPalette::Window,
-                QColor(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff)));
-            setAutoFillBackground(true);
-            setPalette(palette);
+    paintDirection(*this, session(), m_smer);
+}
+
+void FmDoklad::showFields(const platform::Record &header, const std::vector<Bound> &bound)
+{
+    for (const Bound &b : bound) {
+        if (auto *date = qobject_cast<vx::VxDatum *>(b.control))
+            date->setDate(header.date(b.field));
+        else if (auto *list = qobject_cast<vx::VxComboBox *>(b.control))
+            list->setValue(qlonglong(header.integer(b.field)));
+        else if (auto *text = qobject_cast<vx::TBox *>(b.control))
+            text->setText(header.text(b.field));
+    }
+}
+
+void FmDoklad::takeFields(platform::Record &header, const std::vector<Bound> &bound)
+{
+    for (const Bound &b : bound) {
+        if (auto *date = qobject_cast<vx::VxDatum *>(b.control)) {
+            if (auto value = date->date())
+                header.setDate(b.field, *value);
+        } else if (auto *list = qobject_cast<vx::VxComboBox *>(b.control)) {
+            header.setInteger(b.field, list->value().toLongLong());
+        } else if (auto *text = qobject_cast<vx::TBox *>(b.control)) {
+            header.setText(b.field, text->text());
         }
     }
 }
 
 void FmDoklad::showHeader()
 {
-    const platform::Record &h = m_doklad->header();
-    m_cislo->setNumber(h.integer(u"cislo"_s));
-    m_datum->setDate(h.date(u"datum"_s));
-    m_druh->setValue(qlonglong(h.integer(u"druh"_s)));
-    m_ask->setValue(qlonglong(h.integer(u"id_ask"_s)));
-    m_askp->setValue(qlonglong(h.integer(u"id_askp"_s)));
-    m_str->setValue(qlonglong(h.integer(u"id_str"_s)));
-    m_zakaz->setValue(qlonglong(h.integer(u"id_zakaz"_s)));
-    m_poznamka->setText(h.text(u"poznamka"_s));
-    m_dodDl->setText(h.text(u"dod_dl"_s));
-    m_dodFa->setText(h.text(u"dod_fa"_s));
+    m_cislo->setNumber(m_doklad->header().integer(u"cislo"_s));
+    showFields(m_doklad->header(), m_bound);
 }
 
 void FmDoklad::takeHeader()
 {
-    platform::Record &h = m_doklad->header();
-    if (auto date = m_datum->date())
-        h.setDate(u"datum"_s, *date);
-    h.setInteger(u"druh"_s, druh());
-    h.setInteger(u"id_ask"_s, idAsk());
-    h.setInteger(u"id_askp"_s, idAskp());
-    h.setInteger(u"id_str"_s, m_str->value().toLongLong());
-    h.setInteger(u"id_zakaz"_s, m_zakaz->value().toLongLong());
-    h.setText(u"poznamka"_s, m_poznamka->text());
-    h.setText(u"dod_dl"_s, m_dodDl->text());
-    h.setText(u"dod_fa"_s, m_dodFa->text());
+    takeFields(m_doklad->header(), m_bound);
 }
 
 int FmDoklad::druh() const
@@ -559,20 +627,6 @@ Currency FmDoklad::boxValue(vx::MaskBox *box) const
 void FmDoklad::setBoxValue(vx::MaskBox *box, Currency value) const
 {
     box->setNumber(value.units(), 4);
-}
-
-std::vector<qint64> FmDoklad::lineIds() const
-{
-    // One query instead of a walk of the cursor: the form asks after every step.
-    std::vector<qint64> ids;
-    platform::Query query = session().query(
-        u"SELECT rowid FROM temp."_s + platform::TableBuilder::quote(m_doklad->lines()->table())
-        + u" ORDER BY rowid"_s);
-    if (!query.exec(QVariantList{}))
-        return ids;
-    for (auto row = query.next(); row.ok() && row.value(); row = query.next())
-        ids.push_back(query.value(0).toLongLong());
-    return ids;
 }
 
 int FmDoklad::lineCount() const
@@ -961,6 +1015,191 @@ void FmDoklad::nextDocument()
     refreshTotal();
     m_pages->setCurrentIndex(0);
     nastavForm(druh());
+}
+
+void FmDoklad::importuj()
+{
+    if (m_readOnly)
+        return;
+    ImportRow row;
+    {
+        platform::Query query = session().query(
+            u"SELECT id, nazev, soub_app, nastaveni FROM NASTIMP WHERE typ = ? ORDER BY id LIMIT 1"_s);
+        if (!query.exec({m_smer == 1 ? u"P"_s : u"V"_s}) || !query.next().value())
+            return;
+        row = {query.value(0).toLongLong(),
+               query.value(1).toString().trimmed(),
+               query.value(2).toString().trimmed(),
+               query.value(3).toString()};
+    }
+    if (row.soubApp.isEmpty()) {
+        stop(u"Nastavte import v nabídce SPRÁVA."_s);
+        return;
+    }
+    if (!QFileInfo(row.soubApp).isFile()) {
+        stop(u"Nelze najít soubor "_s + row.soubApp + u"."_s);
+        return;
+    }
+    takeHeader();
+    std::vector<ImportLine> current;
+    platform::Cursor *lines = m_doklad->lines();
+    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
+        current.push_back({lines->row().integer(u"id_cenik"_s),
+                           lines->row().currency(u"mnozst"_s),
+                           lines->row().currency(u"cena"_s)});
+
+    // The exchange lives in a folder of its own, gone with the import.
+    QTemporaryDir exchange;
+    const QString requestFile = exchange.filePath(u"pozadavek.txt"_s);
+    const QString answerFile = exchange.filePath(u"odpoved.txt"_s);
+    const QString unchanged = u" Doklad zůstal beze změny."_s;
+    if (auto written = platform::saveFile(
+            requestFile,
+            DokladImport::request(m_doklad->header(), row, session().dataFolder(), current));
+        !exchange.isValid() || !written) {
+        stop(u"Požadavek pro import nelze zapsat."_s + unchanged);
+        return;
+    }
+    QString error;
+    switch (DokladImport::run(row.soubApp, requestFile, answerFile, this, &error, importShown)) {
+    case DokladImport::Outcome::Cancelled:
+        platform::messages().box(
+            u"Import byl přerušen."_s + unchanged, platform::Box::Information, Msgcap);
+        return;
+    case DokladImport::Outcome::Failed:
+        stop(error + unchanged);
+        return;
+    case DokladImport::Outcome::Done:
+        break;
+    }
+    QFile file(answerFile);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const auto answer = DokladImport::parseAnswer(text, m_smer, &error);
+    if (!answer) {
+        stop(u"Odpověď programu importu nelze přečíst: "_s + error + unchanged);
+        return;
+    }
+
+    // The whole set of lines the program left, completed from the price list and the stock.
+    std::vector<platform::Record> records;
+    platform::Query item
+        = session().query(u"SELECT kod, nazev, jm, nakup FROM CENIK WHERE id = ?"_s);
+    platform::Record &h = m_doklad->header();
+    for (auto it = answer->header.cbegin(); it != answer->header.cend(); ++it) {
+        if (h.field(h.indexOf(it.key())).type == 'C')
+            h.setText(it.key(), it.value());
+        else
+            h.setInteger(it.key(), it.value().toLongLong());
+    }
+    model::Stav balance(session());
+    for (const ImportLine &line : answer->lines) {
+        platform::Record record = lines->blank();
+        record.setInteger(u"id_cenik"_s, line.idCenik);
+        record.setCurrency(u"mnozst"_s, line.mnozst);
+        record.setCurrency(u"cena"_s, line.cena);
+        if (item.exec({line.idCenik}) && item.next().value()) {
+            record.setText(u"kod"_s, item.value(0).toString());
+            record.setText(u"nazev"_s, item.value(1).toString());
+            record.setText(u"jm"_s, item.value(2).toString());
+            Currency price = line.cena;
+            if (m_smer > 1) {
+                balance.nacti(h.integer(u"id_ask"_s), line.idCenik);
+                price = balance.cena;
+            } else if (price.isZero()) {
+                price = Currency::fromUnits(item.value(3).toLongLong());
+            }
+            record.setCurrency(u"cena"_s, price);
+            record.setCurrency(u"castka"_s, line.mnozst.multipliedBy(price, m_pocdesNak));
+        }
+        item.finish();
+        records.push_back(std::move(record));
+    }
+    (void)lines->removeAll();
+    for (const platform::Record &record : records)
+        if (!lines->insert(record).ok()) {
+            stop(u"Položku se nepodařilo zapsat."_s);
+            break;
+        }
+    showDocument();
+}
+
+void FmDoklad::prepocet()
+{
+    if (m_readOnly || m_smer != 1)
+        return;
+    if (m_doklad->header().integer(u"cislo"_s) != 0) {
+        stop(u"Přepočítat můžete pouze neuložené doklady."_s);
+        return;
+    }
+    platform::Cursor *lines = m_doklad->lines();
+    const std::vector<qint64> ids = lineIds();
+    Currency oldTotal;
+    for (qint64 id : ids) {
+        lines->goTo(id);
+        platform::Record row = lines->row();
+        if (row.currency(u"mnozst"_s).isZero() && !row.currency(u"castka"_s).isZero()) {
+            row.setCurrency(u"castka"_s, Currency());
+            (void)lines->update(row);
+        }
+        oldTotal += row.currency(u"castka"_s);
+    }
+    if (oldTotal.isZero())
+        return;
+    const auto typed
+        = askText(u"Zadej částku příjemky:"_s, u"Přepočítat ?"_s, oldTotal.toText(2, false));
+    if (!typed)
+        return;
+    QString text = *typed;
+    text.replace(u'.', u',').remove(u' ');
+    if (text.isEmpty())
+        return;
+    const auto newTotal = Currency::parse(text);
+    if (!newTotal || newTotal->isZero()) {
+        if (!newTotal)
+            stop(u"Částka příjemky není číslo."_s);
+        return;
+    }
+    // A total below zero would give negative prices on a receipt.
+    if (*newTotal < Currency()) {
+        stop(u"Částka příjemky musí být kladná."_s);
+        return;
+    }
+    // new amount = old amount × new total ÷ old total, exact in 128 bits, rounded half away
+    // from zero to the stock value places.
+    const int decimals = std::clamp(m_pocdesNak, 0, 4);
+    __int128 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const auto scaled = [&](Currency amount) {
+        const __int128 numerator = __int128(amount.units()) * newTotal->units();
+        const __int128 denominator = __int128(oldTotal.units()) * step;
+        __int128 quotient = numerator / denominator;
+        const __int128 remainder = numerator % denominator;
+        const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
+        const __int128 size = denominator < 0 ? -denominator : denominator;
+        if (twice >= size)
+            quotient += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+        return Currency::fromUnits(qint64(quotient * step));
+    };
+    for (qint64 id : ids) {
+        lines->goTo(id);
+        platform::Record row = lines->row();
+        const Currency qty = row.currency(u"mnozst"_s);
+        if (qty.isZero())
+            continue;
+        const Currency amount = scaled(row.currency(u"castka"_s));
+        row.setCurrency(u"castka"_s, amount);
+        row.setCurrency(u"cena"_s, amount.dividedBy(qty, decimals).value_or(Currency()));
+        (void)lines->update(row);
+    }
+    refreshTotal();
+    m_grid->requery();
+    m_line = 0;
+    nactiPol();
+    m_grid->setFocus();
+    platform::messages().box(u"Přepočítáno na "_s + newTotal->toText(2, false) + u"."_s,
+                             platform::Box::Information,
+                             Msgcap);
 }
 
 } // namespace documents

@@ -10,10 +10,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
+class QProgressDialog;
 class QPushButton;
+
+namespace platform {
+class DataSession;
+class Record;
+} // namespace platform
 
 namespace model {
 class Doklad;
@@ -76,6 +83,11 @@ public:
     bool ulozit();
     /// " konec".
     void konec();
+    /// " import": runs the import program of the window's direction and completes its lines
+    /// from the price list and the stock; an answer that cannot be read changes nothing.
+    void importuj();
+    /// The recalculation: scales a new receipt's amounts to a total the user types.
+    void prepocet();
 
     int smer() const { return m_smer; }
     int druh() const;
@@ -106,8 +118,42 @@ public:
     QLabel *label(const QString &name) const;
     QPushButton *button(const QString &name) const;
 
+    // Pieces the correction form shares with this form.
+    /// A right-aligned number box.
+    static vx::MaskBox *numberBox(const QString &name, const QString &mask, QWidget *parent);
+    /// The mask of stock amounts: "9 999 999.99" for 2 decimals, else "999 999.999".
+    static QString amountMask(int pocdesNak);
+    /// Rows (text, id) of a two-column query for a list.
+    static std::vector<std::pair<QString, QVariant>> listRows(platform::DataSession &session,
+                                                              const QString &sql);
+    /// The job list: "- - -" (0) first, then the jobs, closed ones only when `allJobs`.
+    static std::vector<std::pair<QString, QVariant>> jobRows(platform::DataSession &session,
+                                                             bool allJobs);
+    /// The kinds of a direction with their names: 1 to 6, or 11 to 19.
+    static std::vector<std::pair<QString, QVariant>> kindRows(int smer);
+    /// The window takes the direction's colour of the settings, when one is set.
+    static void paintDirection(QWidget &window, platform::DataSession &session, int smer);
+    /// The record numbers of the session's DOKLADP in entry order.
+    static std::vector<qint64> lineIds(platform::DataSession &session, const model::Doklad &doklad);
+
+    /// A header field shown in a control: a date box, a list (by its value) or a text box.
+    struct Bound
+    {
+        QString field;
+        QWidget *control;
+    };
+    static void showFields(const platform::Record &header, const std::vector<Bound> &bound);
+    static void takeFields(platform::Record &header, const std::vector<Bound> &bound);
+
     /// The printing after a save; tests replace the print dialog.
     model::DokladPrinter printer;
+    /// Gets the import's wait window once it shows; tests press its button here.
+    std::function<void(QProgressDialog &)> importShown;
+    /// Asks for a text (prompt, title, default); nullopt when cancelled. An input box unless
+    /// tests replace it.
+    std::function<std::optional<QString>(const QString &, const QString &, const QString &)>
+        askText;
+
     /// Runs between the stock test and posting; tests act as another workstation here.
     std::function<void()> beforePosting;
 
@@ -120,12 +166,14 @@ private:
     void buildButtonBar(QWidget *bar);
     void fillLists(bool allJobs);
     void showHeader();
+    /// The header, the counterparty of its kind, the lines from the first and the total.
+    void showDocument();
     void takeHeader();
     void applyDirection();
     void refreshEnablement();
     void itemSearched();
     void goToLine(int index); // -1 or past the end: a new line
-    std::vector<qint64> lineIds() const;
+    std::vector<qint64> lineIds() const { return lineIds(session(), *m_doklad); }
     void refreshTotal();
     void showLine(platform::Currency qty, platform::Currency price, platform::Currency amount);
     platform::Currency boxValue(vx::MaskBox *box) const;
@@ -165,6 +213,7 @@ private:
     vx::MaskBox *m_castka = nullptr;
     vx::MaskBox *m_celkem = nullptr;
     vx::VxGrid *m_grid = nullptr;
+    std::vector<Bound> m_bound;
 };
 
 } // namespace documents

@@ -95,13 +95,6 @@ const QString &insertHeaderSql(const std::vector<platform::FieldDef> &fields)
     return sql;
 }
 
-/// The decimals of stock values; outside 2..4 the settings are read as 3, as the basic menu
-/// form brings them into range.
-int stockDecimals(qint64 pocdesNak)
-{
-    return pocdesNak >= 2 && pocdesNak <= 4 ? int(pocdesNak) : 3;
-}
-
 } // namespace
 
 /// One line of `DOKLADP` taking part in a posting.
@@ -394,7 +387,7 @@ bool Doklad::write(std::vector<PostedLine> &posted)
             return fail(haveSettings.error());
         if (haveSettings.value()) {
             idCrady = settings.value(smer() == 1 ? 0 : 1).toLongLong();
-            decimals = stockDecimals(settings.value(2).toLongLong());
+            decimals = StockRules::stockDecimals(settings.value(2).toLongLong());
         }
     }
 

@@ -54,6 +54,13 @@ public:
     /// an issue never increases stock.
     static LineMovement issue(const StockBalance &before, platform::Currency mnozst, int decimals);
 
+    /// The decimals of stock values; outside 2..4 the settings are read as 3, as the basic
+    /// menu form brings them into range.
+    static int stockDecimals(qint64 pocdesNak)
+    {
+        return pocdesNak >= 2 && pocdesNak <= 4 ? int(pocdesNak) : 3;
+    }
+
     /// Average unit price of a value and a quantity, 3 places; 0 when the quantity is 0.
     static platform::Currency averagePrice(platform::Currency castka, platform::Currency mnozst);
 };

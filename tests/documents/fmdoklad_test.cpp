@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -963,5 +964,231 @@ TEST_F(FmDokladTest, APartnerSearchWithoutAPickClearsTheDocumentsPartner)
     EXPECT_EQ(form->afm()->id_afm, 0);
     EXPECT_EQ(form->doklad()->header().integer(u"id_afm"_s), 0);
 }
+
+// ---- line import and recalculation
+
+/// "kod qty price amount" of every line, and the header total.
+QString linesAndTotal(FmDoklad &form)
+{
+    QStringList rows;
+    platform::Cursor *lines = form.doklad()->lines();
+    for (bool more = lines->first(); more && !lines->eof(); more = lines->next()) {
+        const platform::Record &r = lines->row();
+        rows << r.text(u"kod"_s).trimmed() + u' ' + r.currency(u"mnozst"_s).toText(2, false) + u' '
+                    + r.currency(u"cena"_s).toText(3, false) + u' '
+                    + r.currency(u"castka"_s).toText(3, false);
+    }
+    return rows.join(u"; "_s) + u" = "_s
+           + form.doklad()->header().currency(u"castka"_s).toText(3, false);
+}
+
+const QString ImportProgram
+    = QStringLiteral(TAVRO_SOURCE_DIR "/tests/documents/support/import-lines.sh");
+
+class FmDokladImport : public FmDokladTest
+{
+protected:
+    void SetUp() override
+    {
+        FmDokladTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        exec(u"UPDATE CENIK SET nakup = ? WHERE id = 10"_s, {125'000});
+    }
+    void addImport(qint64 id, const char *typ, const QString &program, const QString &settings)
+    {
+        exec(
+            u"INSERT INTO NASTIMP (id, typ, nazev, soub_app, nastaveni) VALUES (?, ?, 'Import', ?, ?)"_s,
+            {id, QString::fromUtf8(typ), program, settings});
+    }
+};
+
+struct ImportCase
+{
+    const char *name;
+    int smer;
+    const char *settings; // what the test program delivers
+    const char *lines;    // after the import
+    const char *poznamka;
+};
+
+class FmDokladImports : public FmDokladImport, public ::testing::WithParamInterface<ImportCase>
+{};
+
+TEST_P(FmDokladImports, CompletesTheDeliveredLinesFromThePriceListAndTheStock)
+{
+    const ImportCase &c = GetParam();
+    const char *typ = c.smer == 1 ? "P" : "V";
+    // The lower id of two rows of the direction is run; the other names no program at all.
+    addImport(2, typ, u"/nonexistent/import"_s, {});
+    addImport(1, typ, ImportProgram, QString::fromUtf8(c.settings));
+    FmDoklad *form = open(c.smer);
+    ASSERT_NE(form, nullptr);
+    if (c.smer == 1)
+        enterLine(*form, "1001", "3", "2");
+    form->importuj();
+    EXPECT_EQ(m_messages.boxTexts(), QStringList());
+    EXPECT_EQ(linesAndTotal(*form), QString::fromUtf8(c.lines));
+    EXPECT_EQ(form->doklad()->header().text(u"poznamka"_s), QString::fromUtf8(c.poznamka));
+    EXPECT_EQ(shown(form->celkem()), form->doklad()->header().currency(u"castka"_s).toText(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladImports,
+    ::testing::Values(
+        // Price 0 takes the last purchase price 12.5; price 7 stays; an unknown item stays as
+        // delivered and counts for nothing.
+        ImportCase{"Receipt",
+                   1,
+                   "line=10;10;0\nline=11;2;7\nline=99;3;1\npoznamka=z importu",
+                   "1001 10,00 12,500 125,000; 1002 2,00 7,000 14,000;  3,00 1,000 0,000 = 139,000",
+                   "z importu"},
+        // The request hands over the lines entered so far; the program keeps them.
+        ImportCase{"ReceiptEcho", 1, "echo", "1001 3,00 2,000 6,000 = 6,000", ""},
+        // An issue takes the average price of the warehouse: 25 / 10 for the screws, and 0 for
+        // the nuts, which have no balance in warehouse 1.
+        ImportCase{"Issue",
+                   2,
+                   "line=10;4;0\nline=11;1;5",
+                   "1001 4,00 2,500 10,000; 1002 1,00 0,000 0,000 = 10,000",
+                   ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ImportRefusalCase
+{
+    const char *name;
+    const char *program; // "" none, "*" the test program
+    const char *settings;
+    const char *message;
+    bool cancel = false;
+};
+
+class FmDokladImportRefusals : public FmDokladImport,
+                               public ::testing::WithParamInterface<ImportRefusalCase>
+{};
+
+TEST_P(FmDokladImportRefusals, LeaveTheDocumentAsItWas)
+{
+    const ImportRefusalCase &c = GetParam();
+    const QString program
+        = QString::fromUtf8(c.program) == u"*"_s ? ImportProgram : QString::fromUtf8(c.program);
+    addImport(1, "P", program, QString::fromUtf8(c.settings));
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    enterLine(*form, "1001", "3", "2");
+    const QString before = linesAndTotal(*form);
+    if (c.cancel)
+        form->importShown = [](QProgressDialog &wait) {
+            for (QPushButton *button : wait.findChildren<QPushButton *>())
+                button->click();
+        };
+    m_messages.clear();
+    form->importuj();
+    ASSERT_EQ(m_messages.boxTexts().size(), 1);
+    EXPECT_TRUE(m_messages.last().text.startsWith(QString::fromUtf8(c.message)))
+        << m_messages.last().text.toStdString();
+    EXPECT_EQ(linesAndTotal(*form), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladImportRefusals,
+    ::testing::Values(
+        ImportRefusalCase{"NoProgram", "", "", "Nastavte import v nabídce SPRÁVA."},
+        ImportRefusalCase{
+            "Missing", "/nonexistent/import", "", "Nelze najít soubor /nonexistent/import."},
+        ImportRefusalCase{"ExitCode",
+                          "*",
+                          "exit=3",
+                          "Program importu skončil s chybou (kód 3). Doklad zůstal beze změny."},
+        ImportRefusalCase{
+            "Unreadable", "*", "line=10;tři;0", "Odpověď programu importu nelze přečíst: řádek 2:"},
+        ImportRefusalCase{"KindOfTheOtherDirection",
+                          "*",
+                          "line=10;1;1\ndruh=13",
+                          "Odpověď programu importu nelze přečíst: řádek 3: druh dokladu"},
+        ImportRefusalCase{
+            "Cancelled", "*", "wait", "Import byl přerušen. Doklad zůstal beze změny.", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct RecalculationCase
+{
+    const char *name;
+    int pocdesNak;
+    const char *answer;  // nullptr: the box cancelled
+    const char *lines;   // after it
+    const char *message; // "" none
+};
+
+class FmDokladRecalculation : public FmDokladTest,
+                              public ::testing::WithParamInterface<RecalculationCase>
+{};
+
+TEST_P(FmDokladRecalculation, ScalesTheAmountsToTheTypedTotal)
+{
+    const RecalculationCase &c = GetParam();
+    setSettings(201011, c.pocdesNak);
+    FmDoklad *form = open(1);
+    ASSERT_NE(form, nullptr);
+    enterLine(*form, "1001", "4", "10");
+    enterLine(*form, "1002", "6", "10");
+    QString asked;
+    form->askText = [&](const QString &prompt, const QString &title, const QString &text) {
+        asked = prompt + u'|' + title + u'|' + text;
+        return c.answer ? std::optional<QString>(QString::fromUtf8(c.answer)) : std::nullopt;
+    };
+    m_messages.clear();
+    form->prepocet();
+    EXPECT_EQ(asked, u"Zadej částku příjemky:|Přepočítat ?|100,00"_s);
+    EXPECT_EQ(linesAndTotal(*form), QString::fromUtf8(c.lines));
+    EXPECT_EQ(m_messages.boxTexts(),
+              *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FmDokladRecalculation,
+    ::testing::Values(
+        RecalculationCase{"ToAHigherTotal",
+                          3,
+                          "150",
+                          "1001 4,00 15,000 60,000; 1002 6,00 15,000 90,000 = 150,000",
+                          "Přepočítáno na 150,00."},
+        // 1.5 and 1,5 read alike; the amounts are rounded to the stock value places (2 here),
+        // and so are the prices.
+        RecalculationCase{"DecimalPoint",
+                          2,
+                          "1.5",
+                          "1001 4,00 0,150 0,600; 1002 6,00 0,150 0,900 = 1,500",
+                          "Přepočítáno na 1,50."},
+        RecalculationCase{"Rounded",
+                          2,
+                          "10",
+                          "1001 4,00 1,000 4,000; 1002 6,00 1,000 6,000 = 10,000",
+                          "Přepočítáno na 10,00."},
+        RecalculationCase{"Thirds",
+                          2,
+                          "33,33",
+                          "1001 4,00 3,330 13,330; 1002 6,00 3,330 20,000 = 33,330",
+                          "Přepočítáno na 33,33."},
+        RecalculationCase{"Thousands",
+                          3,
+                          "1 500",
+                          "1001 4,00 150,000 600,000; 1002 6,00 150,000 900,000 = 1500,000",
+                          "Přepočítáno na 1500,00."},
+        RecalculationCase{"Negative",
+                          3,
+                          "-10",
+                          "1001 4,00 10,000 40,000; 1002 6,00 10,000 60,000 = 100,000",
+                          "Částka příjemky musí být kladná."},
+        RecalculationCase{
+            "Zero", 3, "0", "1001 4,00 10,000 40,000; 1002 6,00 10,000 60,000 = 100,000", ""},
+        RecalculationCase{"Cancelled",
+                          3,
+                          nullptr,
+                          "1001 4,00 10,000 40,000; 1002 6,00 10,000 60,000 = 100,000",
+                          ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -77,7 +78,7 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
            u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
            u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s,
-           u"expect-file-size"_s};
+           u"expect-file-size"_s, u"context"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -295,6 +296,28 @@ Runner::Outcome Runner::perform(const Step &step)
                         pages->setCurrentIndex(page);
                 }
             }
+        });
+        return Outcome::Done;
+    }
+    if (c == u"context"_s) {
+        // The control's shortcut menu, and its entry chosen by the keyboard as a user would.
+        QPointer<QWidget> widget = findWidget(step.name, true);
+        if (!widget)
+            return Outcome::Retry;
+        const QString entry = step.rest;
+        QTimer::singleShot(0, qApp, [widget, entry] {
+            if (!widget)
+                return;
+            QTimer::singleShot(0, qApp, [entry] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction *action : menu->actions())
+                    if (action->text() == entry)
+                        menu->setActiveAction(action);
+                QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            emit widget->customContextMenuRequested(QPoint());
         });
         return Outcome::Done;
     }

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace vx {
 
-static QString escaped(const QString &text)
+QString ArrayMemo::escaped(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -24,7 +24,7 @@ static QString escaped(const QString &text)
     return out;
 }
 
-static std::optional<QString> unescaped(QStringView text)
+std::optional<QString> ArrayMemo::unescaped(QStringView text)
 {
     QString out;
     out.reserve(text.size());

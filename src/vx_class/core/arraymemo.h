@@ -33,6 +33,11 @@ public:
     static constexpr int MaxRows = 10000;
     static constexpr int MaxColumns = 16;
 
+    /// A text on one line: a backslash as "\\", a line feed as "\n", a return as "\r".
+    static QString escaped(const QString &text);
+    /// The text back; nullopt for a backslash followed by anything else or by nothing.
+    static std::optional<QString> unescaped(QStringView text);
+
     /// The memo text of `array`. Elements of other types are written as empty texts.
     static QString write(const MemoArray &array);
     /// Reads a memo written by write(). nullopt (the memo cannot be read back) when the text is

@@ -40,7 +40,7 @@ QString text(const QVariantList &row)
 
 } // namespace
 
-QStringList postingViolations(platform::DataSession &session)
+QStringList postingViolations(platform::DataSession &session, LineOrder order)
 {
     QStringList found;
     for (const QVariantList &row :
@@ -71,7 +71,8 @@ QStringList postingViolations(platform::DataSession &session)
     for (const QVariantList &row :
          rows(session,
               u"SELECT x.id, d.id_ask, x.id_cenik, d.smer, x.pmnozst, x.pcastka, x.mnozst, "
-              u"x.castka FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb ORDER BY x.id"_s)) {
+              u"x.castka FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb ORDER BY "_s
+                  + (order == LineOrder::Period ? u"d.obdobi, x.id"_s : u"x.id"_s))) {
         if (row.size() < 8) {
             found << text(row);
             break;
@@ -105,6 +106,33 @@ QStringList postingViolations(platform::DataSession &session)
               u"LEFT JOIN POHYB i ON i.id = o.id + 1 WHERE o.druh = 12"_s))
         if (row[2].toInt() != 2 || row[1] != row[3] || row[4] != row[5])
             found << u"transfer halves differ: "_s + text(row);
+    return found;
+}
+
+QStringList openingViolations(platform::DataSession &session)
+{
+    QStringList found;
+    for (const QVariantList &row :
+         rows(session,
+              u"SELECT o.obdobi, o.id_ask, o.id_cenik, o.mnozst, o.castka, "
+              u"COALESCE(SUM(CASE WHEN d.smer = 1 THEN x.mnozst ELSE -x.mnozst END), 0) AS q, "
+              u"COALESCE(SUM(CASE WHEN d.smer = 1 THEN x.castka ELSE -x.castka END), 0) AS v "
+              u"FROM STAV_O o LEFT JOIN POHYB d ON d.id_ask = o.id_ask AND d.obdobi < o.obdobi "
+              u"LEFT JOIN POHYBP x ON x.id_pohyb = d.id AND x.id_cenik = o.id_cenik "
+              u"GROUP BY o.obdobi, o.id_ask, o.id_cenik, o.mnozst, o.castka "
+              u"HAVING q <> o.mnozst OR v <> o.castka"_s))
+        found << u"opening balance differs from the lines before it: "_s + text(row);
+    for (const QVariantList &row :
+         rows(session,
+              u"SELECT p.obdobi, d.id_ask, x.id_cenik, "
+              u"SUM(CASE WHEN d.smer = 1 THEN x.mnozst ELSE -x.mnozst END) AS q, "
+              u"SUM(CASE WHEN d.smer = 1 THEN x.castka ELSE -x.castka END) AS v "
+              u"FROM (SELECT DISTINCT obdobi FROM STAV_O) p JOIN POHYB d ON d.obdobi < p.obdobi "
+              u"JOIN POHYBP x ON x.id_pohyb = d.id JOIN CENIK c ON c.id = x.id_cenik "
+              u"WHERE NOT c.nesklad AND NOT EXISTS (SELECT 1 FROM STAV_O o WHERE "
+              u"o.obdobi = p.obdobi AND o.id_ask = d.id_ask AND o.id_cenik = x.id_cenik) "
+              u"GROUP BY p.obdobi, d.id_ask, x.id_cenik HAVING q <> 0 OR v <> 0"_s))
+        found << u"opening balance missing: "_s + text(row);
     return found;
 }
 
