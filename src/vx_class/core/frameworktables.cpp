@@ -88,8 +88,25 @@ const TableDef &FrameworkTables::chyby()
     return def;
 }
 
+const TableDef &FrameworkTables::vxLock()
+{
+    static const TableDef def{u"VX_LOCK"_s,
+                              {text(u"program"_s, 10),
+                               text(u"soubor"_s, 40),
+                               number(u"uzivatel"_s, 5),
+                               text(u"stanice"_s, 80),
+                               number(u"ds"_s, 5),
+                               {u"cas"_s, 'T', 8, 0}},
+                              {{u"SOUBOR"_s, {u"soubor"_s}, false, {}}},
+                              false,
+                              true,
+                              u"Logické zámky tabulek"_s};
+    return def;
+}
+
 void FrameworkTables::registerAll()
 {
+    platform::SchemaRegistry::add(&vxLock());
     platform::SchemaRegistry::add(&uzivatel());
     platform::SchemaRegistry::add(&ureporty());
     platform::SchemaRegistry::add(&chyby());

@@ -17,7 +17,10 @@ public:
     static const platform::TableDef &ureporty();
     /// The free table of errors and events "chyby", written only where its file exists.
     static const platform::TableDef &chyby();
-    /// Adds the three to platform::SchemaRegistry; any further call changes nothing.
+    /// The free table of logical locks VX_LOCK beside the tables it guards: one row per table
+    /// name with its holder. Nothing in the program creates it.
+    static const platform::TableDef &vxLock();
+    /// Adds the four to platform::SchemaRegistry; any further call changes nothing.
     static void registerAll();
 };
 
