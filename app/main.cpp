@@ -1,6 +1,7 @@
 // The executable: hands the command line to the shell's start-up.
 #include <documents/documentscreens.h>
 #include <platform/czechtranslation.h>
+#include <shell/facilityscreens.h>
 #include <shell/startup.h>
 #include <vx_class/forms/application.h>
 
@@ -14,8 +15,10 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     shell::Startup startup(QDir::currentPath(), arguments);
-    startup.registerScreens
-        = [](shell::FrmReg &registry) { documents::registerDocumentScreens(registry); };
+    startup.registerScreens = [](shell::FrmReg &registry) {
+        documents::registerDocumentScreens(registry);
+        shell::registerFacilityScreens(registry);
+    };
     if (!startup.start())
         return 0;
     app.exec();

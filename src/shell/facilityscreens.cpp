@@ -1,0 +1,20 @@
+#include "facilityscreens.h"
+
+#include "frmreg.h"
+
+#include <vx_class/core/vxproc.h>
+#include <vx_class/net/fmftp.h>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+void registerFacilityScreens(FrmReg &registry)
+{
+    Q_UNUSED(registry);
+    vx::VxProc::registerClass(u"fmftp"_s, []() -> std::unique_ptr<QObject> {
+        return std::make_unique<vx::fmftp>();
+    });
+}
+
+} // namespace shell
