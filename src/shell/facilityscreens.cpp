@@ -3,6 +3,8 @@
 #include "frmreg.h"
 
 #include <vx_class/core/vxproc.h>
+#include <vx_class/lists/fm_vyber.h>
+#include <vx_class/lists/vx_cis.h>
 #include <vx_class/net/fmftp.h>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,10 @@ void registerFacilityScreens(FrmReg &registry)
     vx::VxProc::registerClass(u"fmftp"_s, []() -> std::unique_ptr<QObject> {
         return std::make_unique<vx::fmftp>();
     });
+    vx::VxProc::registerClass(u"vx_cis"_s, []() -> std::unique_ptr<QObject> {
+        return std::make_unique<vx::vx_cis>();
+    });
+    vx::fm_vyber::install();
 }
 
 } // namespace shell

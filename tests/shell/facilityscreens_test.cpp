@@ -2,6 +2,7 @@
 #include <shell/frmadmin.h>
 #include <shell/frmreg.h>
 #include <vx_class/core/vxproc.h>
+#include <vx_class/lists/vx_cis.h>
 #include <vx_class/net/fmftp.h>
 
 #include <QMainWindow>
@@ -33,4 +34,5 @@ protected:
 TEST_F(FacilityScreens, TheModalOnesAreClassesOfTheServiceObject)
 {
     EXPECT_NE(qobject_cast<vx::fmftp *>(m_vx.exist(u" FMFTP "_s).get()), nullptr);
+    EXPECT_NE(qobject_cast<vx::vx_cis *>(m_vx.exist(u"vx_cis"_s).get()), nullptr);
 }

@@ -340,6 +340,62 @@ bool VxProc::append(const QVariant &alias)
     return rlock(cursor->alias());
 }
 
+static VxProc::PickList &pickList()
+{
+    static VxProc::PickList list;
+    return list;
+}
+
+void VxProc::setPickList(PickList list)
+{
+    pickList() = std::move(list);
+}
+
+QVariant VxProc::vyber(const QVariant &alias)
+{
+    platform::DataSession *session = lockSession();
+    if (!isText(alias)) {
+        oznam(u"VX.VYBER - Vstupní parametr není string."_s);
+        return false;
+    }
+    const QString name = alias.toString().trimmed();
+    platform::Cursor *cursor = session ? session->cursor(name) : nullptr;
+    if (!cursor) {
+        oznam(u"VX.VYBER - Alias: "_s + alias.toString() + u" není otevřeno."_s);
+        return false;
+    }
+    if (!pickList())
+        throw RuntimeError(u"Výběr ze seznamu není k dispozici."_s);
+    const QString noted = session->currentAlias();
+    session->select(cursor->alias());
+    const bool chosen = pickList()(*this, *cursor);
+    QVariant result = false;
+    if (chosen && !cursor->eof())
+        result = cursor->row().raw(0);
+    if (!noted.isEmpty() && session->isOpen(noted))
+        session->select(noted);
+    return result;
+}
+
+QString VxProc::k_ean13(const QVariant &code)
+{
+    const QString trimmed = code.toString().trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && trimmed[digits].isDigit())
+        ++digits;
+    if (std::all_of(trimmed.begin(), trimmed.begin() + digits, [](QChar c) { return c == u'0'; }))
+        return {};
+    QString twelve = trimmed.left(12);
+    twelve += QString(12 - twelve.size(), u'0');
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += std::max(twelve[i].digitValue(), 0) * (i % 2 == 0 ? 1 : 3);
+    const QString result = twelve + QString::number((10 - sum % 10) % 10);
+    if (result != trimmed)
+        platform::messages().wait(u"Opravil jsem kontrolní číslici"_s);
+    return result;
+}
+
 void VxProc::zzqpck(const QVariant &outFile,
                     const QVariant &inFile,
                     const QVariant &bytesTotal,

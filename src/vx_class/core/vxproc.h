@@ -17,6 +17,7 @@
 class QWidget;
 
 namespace platform {
+class Cursor;
 class DataSession;
 struct ReportData;
 } // namespace platform
@@ -141,6 +142,20 @@ public:
     bool z_unlock_all(const QVariant &allsessions = {});
     /// The data folders whose VX_LOCK the logical locks have used, each once, never emptied.
     QStringList loSeznam_VX_Lock;
+
+    /// The pick list over the open table `alias` (in the session datses names): its key and
+    /// first description; the value of the chosen row's first field, or false when nothing was
+    /// chosen, the table is empty or the argument is wrong (a notice says which). The
+    /// current alias is given back. Without an installed pick list a RuntimeError.
+    QVariant vyber(const QVariant &alias);
+    using PickList = std::function<bool(VxProc &, platform::Cursor &)>;
+    /// Sets what vyber opens (vx::fm_vyber::install()); it returns true when a row was chosen
+    /// and leaves the cursor on it.
+    static void setPickList(PickList pickList);
+    /// `code` completed to 13 characters with its EAN-13 check digit: trimmed, padded with "0"
+    /// or cut to 12, then the digit; empty for a code whose leading number is zero. A changed
+    /// code shows the wait window "Opravil jsem kontrolní číslici".
+    QString k_ean13(const QVariant &code);
     /// Progress of the diskette packer; the diskette backup does not exist here, so nothing.
     void zzqpck(const QVariant &outFile,
                 const QVariant &inFile,
