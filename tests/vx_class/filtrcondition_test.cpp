@@ -3,11 +3,19 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/date.h>
+#include <platform/messages.h>
+#include <vx_class/controls/tbox.h>
+#include <vx_class/filters/filtr.h>
 #include <vx_class/filters/filtrcondition.h>
+
+#include <QComboBox>
+#include <QListWidget>
 
 #include <string>
 
 using namespace Qt::StringLiterals;
+using platform::Answer::No;
+using platform::Answer::Yes;
 using vx::FiltrCondition;
 using vx::FiltrRow;
 
@@ -169,4 +177,136 @@ TEST(FiltrPolozka, RowsComeBackAsTheyWereSavedBehindTheHeaderLine)
     EXPECT_EQ(text.count(u"\r\n"_s), 4);
     EXPECT_EQ(text.split(u"\r\n"_s)[2].mid(63, 10), u"mezi      "_s); // operator at 64-73
     EXPECT_EQ(FiltrCondition::rows(text), rows);
+}
+
+// The builder as a host opens it over the goods, with three columns to test.
+class FiltrBuilder : public FiltrConditions
+{
+protected:
+    std::unique_ptr<vx::filtr> openBuilder(const QString &tag = u"ZBOZI1"_s,
+                                           const std::optional<vx::FiltrWhere> &base = {})
+    {
+        return vx::filtr::open(*m_goods,
+                               base,
+                               tag,
+                               u"Zboží "_s,
+                               {{u"Název"_s, u"ZBOZI.nazev"_s, {}},
+                                {u"Druh"_s, u"ZBOZI.druh"_s, u"99"_s},
+                                {u"Aktivní"_s, u"ZBOZI.aktivni"_s, {}}});
+    }
+    template<typename T>
+    static T *child(vx::filtr &form, const char *name)
+    {
+        return form.findChild<T *>(QString::fromLatin1(name));
+    }
+    static QStringList savedNames(vx::filtr &form)
+    {
+        QStringList names;
+        auto *list = child<QListWidget>(form, "lstFiltry");
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+    static void choose(vx::filtr &form, const QString &name)
+    {
+        auto *list = child<QListWidget>(form, "lstFiltry");
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->setCurrentItem(found.front());
+    }
+};
+
+TEST_F(FiltrBuilder, AConditionIsBuiltSavedLoadedAndApplied)
+{
+    m_messages.answer(Yes); // create the table of saved conditions
+    auto form = openBuilder();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(m_messages.boxTexts(),
+              QStringList{u"Databáze filtr neexistuje, chcete vytvořit novou ?"_s});
+    EXPECT_EQ(form->windowTitle(), u"Zboží Verze 1.08"_s);
+    EXPECT_EQ(savedNames(*form), QStringList{u"Bez filtru"_s});
+    ASSERT_EQ(
+        form->rows(),
+        (std::vector<FiltrRow>{{u""_s, u"ZBOZI.nazev"_s, u"Název"_s, u"rovno"_s, u""_s, u""_s}}));
+
+    emit child<QComboBox>(*form, "cboPodminka")->textActivated(u"obsahuje"_s);
+    child<vx::TBox>(*form, "txtHodnota1")->setText(u" šroub "_s);
+    emit child<vx::TBox>(*form, "txtHodnota1")->editingFinished();
+    m_messages.answer(Yes);
+    form->vlozitZa();
+    emit child<QComboBox>(*form, "cboSloupec")->activated(2); // another type: reset
+    emit child<QComboBox>(*form, "cboSpojeni")->textActivated(u"nebo"_s);
+    const std::vector<FiltrRow> built{
+        {u""_s, u"ZBOZI.nazev"_s, u"Název"_s, u"obsahuje"_s, u"šroub"_s, u""_s},
+        {u"nebo"_s, u"ZBOZI.aktivni"_s, u"Aktivní"_s, u"ANO"_s, u""_s, u""_s}};
+    ASSERT_EQ(form->rows(), built);
+    EXPECT_TRUE(form->editovano());
+
+    form->naz_filtru = [](QString &name) {
+        EXPECT_TRUE(name.startsWith(u" Název obsahuje šroub"_s)) << name.toStdString();
+        name = u"Šrouby nebo aktivní"_s;
+        return true;
+    };
+    ASSERT_TRUE(form->ulozitJako());
+    EXPECT_FALSE(form->editovano());
+    EXPECT_EQ(savedNames(*form), (QStringList{u"Bez filtru"_s, u"Šrouby nebo aktivní"_s}));
+    form.reset();
+
+    // Another caller does not see it; this one loads it and runs it.
+    auto other = openBuilder(u"JINY"_s);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(savedNames(*other), QStringList{u"Bez filtru"_s});
+    other.reset();
+    form = openBuilder();
+    ASSERT_NO_FATAL_FAILURE(choose(*form, u"Šrouby nebo aktivní"_s));
+    form->upravitFiltr();
+    EXPECT_EQ(form->rows(), built);
+    m_messages.answer(Yes);
+    form->spustitFiltr();
+    EXPECT_EQ(form->nazev_f, u"Šrouby nebo aktivní"_s);
+    ASSERT_TRUE(form->apply());
+    QStringList codes;
+    for (bool more = m_goods->first(); more; more = m_goods->next())
+        codes << m_goods->row().text(u"kod"_s);
+    EXPECT_EQ(codes, (QStringList{u"A1"_s, u"B2"_s, u"C3"_s}));
+}
+
+TEST_F(FiltrBuilder, TheBaseConditionStaysAndTheBuiltInRowGivesEveryRowOfIt)
+{
+    m_messages.answer(Yes);
+    auto form = openBuilder(u"ZBOZI1"_s, vx::FiltrWhere{u"\"druh\" <> ?"_s, {3}});
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(choose(*form, u"Bez filtru"_s));
+    form->upravitFiltr();
+    form->smazatFiltr();
+    m_messages.answer(Yes);
+    form->spustitFiltr();
+    ASSERT_TRUE(form->apply());
+    EXPECT_EQ(m_goods->count(), 3);
+    EXPECT_EQ(m_messages.boxTexts().mid(1),
+              (QStringList{u"Filtr\rBez filtru\rnelze upravit."_s,
+                           u"Filtr\rBez filtru\rnelze smazat."_s,
+                           u"Spustit bez filtru ?"_s}));
+}
+
+TEST_F(FiltrBuilder, TheFirstRowStaysAndARefusedTableOpensNothing)
+{
+    m_messages.answer(No);
+    EXPECT_EQ(openBuilder(), nullptr);
+    m_messages.answer(Yes);
+    auto form = openBuilder();
+    ASSERT_NE(form, nullptr);
+    form->smazatRadek();
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Nelze smazat první řádek"_s);
+    EXPECT_EQ(form->rows().size(), 1u);
+    // A value that is no number is refused when run: the filter of the table stays.
+    emit child<QComboBox>(*form, "cboSloupec")->activated(1);
+    child<vx::TBox>(*form, "txtHodnota1")->setText(u"dva"_s);
+    emit child<vx::TBox>(*form, "txtHodnota1")->editingFinished();
+    m_messages.answer(No);
+    form->spustit();
+    EXPECT_EQ(m_messages.boxTexts().last(),
+              u"Řádek filtru „Druh rovno dva“: hodnota „dva“ neodpovídá typu položky."_s);
+    EXPECT_FALSE(form->apply());
+    EXPECT_EQ(m_goods->count(), 4);
 }
