@@ -3,6 +3,7 @@
 #include "frmreg.h"
 
 #include <vx_class/core/vxproc.h>
+#include <vx_class/filters/fmzmeny.h>
 #include <vx_class/lists/fm_vyber.h>
 #include <vx_class/lists/vx_cis.h>
 #include <vx_class/net/fmftp.h>
@@ -19,6 +20,9 @@ void registerFacilityScreens(FrmReg &registry)
     });
     vx::VxProc::registerClass(u"vx_cis"_s, []() -> std::unique_ptr<QObject> {
         return std::make_unique<vx::vx_cis>();
+    });
+    vx::VxProc::registerClass(u"fmzmeny"_s, []() -> std::unique_ptr<QObject> {
+        return vx::fmzmeny::open();
     });
     vx::fm_vyber::install();
 }
