@@ -71,6 +71,21 @@ const TableDef &FrameworkTables::ureporty()
     return def;
 }
 
+const TableDef &FrameworkTables::reporty()
+{
+    // Nothing in the program fills it; the names of its reports are in capitals.
+    static const TableDef def{u"REPORTY"_s,
+                              {number(u"kod"_s, 3),
+                               text(u"report"_s, 10),
+                               text(u"popis"_s, 60),
+                               memo(u"info"_s)},
+                              {{u"kod"_s, {u"kod"_s}, false, {}}},
+                              false,
+                              true,
+                              u"Standardní sestavy"_s};
+    return def;
+}
+
 const TableDef &FrameworkTables::chyby()
 {
     // A free table: nothing creates it, and the program writes only the fields named here.
@@ -107,6 +122,7 @@ const TableDef &FrameworkTables::vxLock()
 void FrameworkTables::registerAll()
 {
     platform::SchemaRegistry::add(&vxLock());
+    platform::SchemaRegistry::add(&reporty());
     platform::SchemaRegistry::add(&uzivatel());
     platform::SchemaRegistry::add(&ureporty());
     platform::SchemaRegistry::add(&chyby());
