@@ -321,3 +321,39 @@ INSTANTIATE_TEST_SUITE_P(
                       EanCase{"zeros", "0000", "", false},
                       EanCase{"letters", "ABC", "", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CodeLists, AnEanKeyGainsItsCheckDigitBeforeItIsLookedUp)
+{
+    auto created
+        = m_session->createTemp(u"KODY"_s, {{u"ean"_s, 'C', 13, 0}, {u"nazev"_s, 'C', 30, 0}});
+    ASSERT_TRUE(created);
+    platform::Cursor *codes = created.value();
+    platform::Record row = codes->blank();
+    row.setText(u"ean"_s, u"4006381333931"_s);
+    ASSERT_TRUE(codes->insert(row));
+    vx::vx_cis editor;
+    editor.setSource(codes);
+    editor.pridejsl(u"ean"_s, u"EAN"_s, u"X"_s.repeated(13), 130);
+    struct Typed
+    {
+        QString key;
+        QStringList told; // the boxes of that key
+    };
+    const Typed typed[]
+        = {{u"400638133393"_s, {u"Našel jsem."_s}},  // twelve digits: completed, found
+           {u"4006381333932"_s, {u"Našel jsem."_s}}, // a wrong check digit: corrected
+           {u"859"_s, {u"Vložit položku s označením 8590000000008"_s}}};
+    for (const Typed &t : typed) {
+        m_messages.clear();
+        m_messages.answer(No);
+        editor.vlozKey();
+        editor.findChild<vx::MaskBox *>(u"ncislo"_s)->setText(t.key);
+        editor.keyLeft();
+        EXPECT_EQ(m_messages.boxTexts(), t.told) << t.key.toStdString();
+        const auto waits
+            = std::count_if(m_messages.shown().begin(),
+                            m_messages.shown().end(),
+                            [](const auto &s) { return s.text == u"Doplněno na kód EAN-13"_s; });
+        EXPECT_EQ(waits, 1) << t.key.toStdString();
+    }
+}
