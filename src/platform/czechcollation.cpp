@@ -55,8 +55,32 @@ static void destroyCollator(void *context)
     ucol_close(static_cast<UCollator *>(context));
 }
 
+// CZUPPER(text): upper case by the letters, Czech ones too (SQLite's upper() knows ASCII only).
+static void czechUpper(sqlite3_context *context, int, sqlite3_value **values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    const QByteArray upper
+        = QString::fromUtf8(text, sqlite3_value_bytes(values[0])).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 bool CzechCollation::install(sqlite3 *db)
 {
+    if (sqlite3_create_function_v2(db,
+                                   "CZUPPER",
+                                   1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr,
+                                   czechUpper,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr)
+        != SQLITE_OK)
+        return false;
     // One collator per connection: a collator is not meant to be shared between threads.
     UErrorCode status = U_ZERO_ERROR;
     UCollator *collator = ucol_open("cs_CZ", &status);

@@ -14,7 +14,8 @@ class CzechCollation
 {
 public:
     static constexpr const char *Name = "CZECH";
-    /// Registers the collation on `db`; false when SQLite refuses it.
+    /// Registers the collation on `db`, and the function CZUPPER(text) that upper-cases by
+    /// the letters (Czech ones too); false when SQLite refuses either.
     static bool install(sqlite3 *db);
     /// <0, 0, >0 as `a` sorts before, with, after `b`.
     static int compare(QStringView a, QStringView b);

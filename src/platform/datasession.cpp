@@ -762,4 +762,21 @@ void DataSession::unlockAll()
         m_locks.unlockRange(use->base + 1, LockFile::RangeSize - 1);
 }
 
+Result<void> DataSession::lockName(const QString &name, LockWait wait)
+{
+    if (holdsName(name))
+        return {};
+    return m_locks.lock(LockFile::nameByte(name), 1, LockKind::Write, wait);
+}
+
+void DataSession::unlockName(const QString &name)
+{
+    m_locks.unlock(LockFile::nameByte(name), 1, LockKind::Write);
+}
+
+bool DataSession::holdsName(const QString &name) const
+{
+    return m_locks.holds(LockFile::nameByte(name), LockKind::Write);
+}
+
 } // namespace platform

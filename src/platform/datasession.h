@@ -143,6 +143,14 @@ public:
     /// Ends every record, header and table lock of this session.
     void unlockAll();
 
+    /// A logical lock named `name` (case-insensitive), held by this session whatever it has
+    /// open: an OFD write lock on LockFile::nameByte, so it dies with the session or the
+    /// process. Taking one this session holds already succeeds and adds nothing; Locked while
+    /// another session or workstation holds it.
+    Result<void> lockName(const QString &name, LockWait wait);
+    void unlockName(const QString &name);
+    bool holdsName(const QString &name) const;
+
 signals:
     /// Emitted after a COMMIT with the names of the container and free tables it changed, in
     /// upper case; also after a cursor write or exec() outside any unit of work. Changes made

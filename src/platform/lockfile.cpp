@@ -57,14 +57,25 @@ LockFile::~LockFile()
         ::close(m_fd);
 }
 
-std::int64_t LockFile::tableBase(const QString &table)
+static std::uint64_t nameHash(const QString &name)
 {
-    // FNV-1a over the upper-case name: every process maps a table to the same range.
+    // FNV-1a over the upper-case name: every process maps a name to the same place.
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : table.toUpper().toUtf8()) {
+    for (const char c : name.toUpper().toUtf8()) {
         hash ^= std::uint8_t(c);
         hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+std::int64_t LockFile::nameByte(const QString &name)
+{
+    return std::int64_t(nameHash(name) % std::uint64_t(RangeSize - 1)) + 1;
+}
+
+std::int64_t LockFile::tableBase(const QString &table)
+{
+    const std::uint64_t hash = nameHash(table);
     constexpr std::uint64_t Slots = (std::uint64_t(1) << (62 - RangeBits)) - 1;
     const std::uint64_t slot = hash % Slots + 1;
     return std::int64_t(slot << RangeBits);

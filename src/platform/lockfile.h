@@ -48,6 +48,9 @@ public:
 
     /// First byte of the range of `table` (case-insensitive name).
     static std::int64_t tableBase(const QString &table);
+    /// The byte of the logical lock named `name` (case-insensitive): in the range below every
+    /// table's, after the folder's presence byte, so it never meets a record or table lock.
+    static std::int64_t nameByte(const QString &name);
 
     /// Takes a lock of `length` bytes at `start`. Fails with Locked (native EAGAIN) when another
     /// holder's lock conflicts after the waiting that `wait` allows, or Storage on other errors.

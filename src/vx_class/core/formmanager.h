@@ -5,6 +5,7 @@
 #include <platform/result.h>
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -66,6 +67,11 @@ public:
     virtual bool hasToolbar() const = 0;
     virtual bool toolbarEnabled() const = 0;
     virtual void setToolbarEnabled(bool enabled) = 0;
+
+    /// Field `n` of `text` split at the one-character `separator`, trimmed: n of 1 or less the
+    /// text before the first separator (the whole text without one, or when it begins with
+    /// one); empty when there are fewer fields or an argument is of the wrong kind.
+    static QString vrat_pole(const QVariant &text, const QVariant &n, const QVariant &separator);
 };
 
 /// Arguments a screen receives from the registry: the record id (negative for a record the

@@ -71,6 +71,21 @@ const TableDef &FrameworkTables::ureporty()
     return def;
 }
 
+const TableDef &FrameworkTables::reporty()
+{
+    // Nothing in the program fills it; the names of its reports are in capitals.
+    static const TableDef def{u"REPORTY"_s,
+                              {number(u"kod"_s, 3),
+                               text(u"report"_s, 10),
+                               text(u"popis"_s, 60),
+                               memo(u"info"_s)},
+                              {{u"kod"_s, {u"kod"_s}, false, {}}},
+                              false,
+                              true,
+                              u"Standardní sestavy"_s};
+    return def;
+}
+
 const TableDef &FrameworkTables::chyby()
 {
     // A free table: nothing creates it, and the program writes only the fields named here.
@@ -88,8 +103,26 @@ const TableDef &FrameworkTables::chyby()
     return def;
 }
 
+const TableDef &FrameworkTables::vxLock()
+{
+    static const TableDef def{u"VX_LOCK"_s,
+                              {text(u"program"_s, 10),
+                               text(u"soubor"_s, 40),
+                               number(u"uzivatel"_s, 5),
+                               text(u"stanice"_s, 80),
+                               number(u"ds"_s, 5),
+                               {u"cas"_s, 'T', 8, 0}},
+                              {{u"SOUBOR"_s, {u"soubor"_s}, false, {}}},
+                              false,
+                              true,
+                              u"Logické zámky tabulek"_s};
+    return def;
+}
+
 void FrameworkTables::registerAll()
 {
+    platform::SchemaRegistry::add(&vxLock());
+    platform::SchemaRegistry::add(&reporty());
     platform::SchemaRegistry::add(&uzivatel());
     platform::SchemaRegistry::add(&ureporty());
     platform::SchemaRegistry::add(&chyby());

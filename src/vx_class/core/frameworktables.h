@@ -15,9 +15,14 @@ public:
     static const platform::TableDef &uzivatel();
     /// The users' variants of the report layouts, UREPORTY.
     static const platform::TableDef &ureporty();
+    /// The catalogue of standard reports REPORTY (a free table): kod, report, popis, info.
+    static const platform::TableDef &reporty();
     /// The free table of errors and events "chyby", written only where its file exists.
     static const platform::TableDef &chyby();
-    /// Adds the three to platform::SchemaRegistry; any further call changes nothing.
+    /// The free table of logical locks VX_LOCK beside the tables it guards: one row per table
+    /// name with its holder. Nothing in the program creates it.
+    static const platform::TableDef &vxLock();
+    /// Adds the five to platform::SchemaRegistry; any further call changes nothing.
     static void registerAll();
 };
 

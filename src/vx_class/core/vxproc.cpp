@@ -261,7 +261,7 @@ platform::DataSession *VxProc::lockSession()
     return m_sessions.current();
 }
 
-static QString aliasOrCurrent(const QVariant &alias, const platform::DataSession *session)
+QString VxProc::aliasOrCurrent(const QVariant &alias, const platform::DataSession *session)
 {
     const QString name = isText(alias) ? alias.toString().trimmed() : QString();
     if (!name.isEmpty() || !session)
@@ -269,7 +269,10 @@ static QString aliasOrCurrent(const QVariant &alias, const platform::DataSession
     return session->currentAlias();
 }
 
-static const char16_t TryLater[] = u"Pravděpodobně s ním pracuje jiný uživatel. Zkuste za chvíli.";
+QString VxProc::tryLater()
+{
+    return u"Pravděpodobně s ním pracuje jiný uživatel. Zkuste za chvíli."_s;
+}
 
 bool VxProc::rlock(const QVariant &alias)
 {
@@ -278,8 +281,7 @@ bool VxProc::rlock(const QVariant &alias)
     platform::Cursor *cursor = session && session->current() ? session->cursor(name) : nullptr;
     if (cursor && cursor->lockCurrent(platform::LockWait::Retry))
         return true;
-    oznam(u"Nemohl jsem uzamknout záznam v souboru "_s + name + u".#"_s
-          + QString::fromUtf16(TryLater));
+    oznam(u"Nemohl jsem uzamknout záznam v souboru "_s + name + u".#"_s + tryLater());
     return false;
 }
 
@@ -290,8 +292,7 @@ bool VxProc::rlock0(const QVariant &alias)
     platform::Cursor *cursor = session && session->current() ? session->cursor(name) : nullptr;
     if (cursor && cursor->lockHeader(platform::LockWait::Retry))
         return true;
-    oznam(u"Nemohl jsem uzamknout hlavičku souboru "_s + name + u".#"_s
-          + QString::fromUtf16(TryLater));
+    oznam(u"Nemohl jsem uzamknout hlavičku souboru "_s + name + u".#"_s + tryLater());
     return false;
 }
 
@@ -302,8 +303,7 @@ bool VxProc::flock(const QVariant &alias)
     platform::Cursor *cursor = session ? session->cursor(name) : nullptr;
     if (cursor && cursor->lockTable(platform::LockWait::Retry))
         return true;
-    oznam(u"VX.FLOCK: Soubor "_s + name + u" se nepodařilo uzamknout.#"_s
-          + QString::fromUtf16(TryLater));
+    oznam(u"VX.FLOCK: Soubor "_s + name + u" se nepodařilo uzamknout.#"_s + tryLater());
     return false;
 }
 
@@ -320,6 +320,80 @@ bool VxProc::zap(const QVariant &alias)
     }
     oznam(u"VX.ZAP: Soubor "_s + name.toUpper() + u" nemohu vymazat ! "_s);
     return false;
+}
+
+bool VxProc::append(const QVariant &alias)
+{
+    platform::DataSession *session = lockSession();
+    const QString name = aliasOrCurrent(alias, session);
+    platform::Cursor *cursor = session ? session->cursor(name) : nullptr;
+    if (!cursor) {
+        oznam(u"VX.APPEND: V oblasti "_s + name + u" není otevřena žádná tabulka."_s);
+        return false;
+    }
+    session->select(cursor->alias());
+    const auto added = cursor->insert(cursor->blank());
+    if (!added || !cursor->goTo(added.value())) {
+        oznam(u"VX.APPEND: Záznam do tabulky "_s + name + u" nemohl být připojen."_s);
+        return false;
+    }
+    return rlock(cursor->alias());
+}
+
+static VxProc::PickList &pickList()
+{
+    static VxProc::PickList list;
+    return list;
+}
+
+void VxProc::setPickList(PickList list)
+{
+    pickList() = std::move(list);
+}
+
+QVariant VxProc::vyber(const QVariant &alias)
+{
+    platform::DataSession *session = lockSession();
+    if (!isText(alias)) {
+        oznam(u"VX.VYBER - Vstupní parametr není string."_s);
+        return false;
+    }
+    const QString name = alias.toString().trimmed();
+    platform::Cursor *cursor = session ? session->cursor(name) : nullptr;
+    if (!cursor) {
+        oznam(u"VX.VYBER - Alias: "_s + alias.toString() + u" není otevřeno."_s);
+        return false;
+    }
+    if (!pickList())
+        throw RuntimeError(u"Výběr ze seznamu není k dispozici."_s);
+    const QString noted = session->currentAlias();
+    session->select(cursor->alias());
+    const bool chosen = pickList()(*this, *cursor);
+    QVariant result = false;
+    if (chosen && !cursor->eof())
+        result = cursor->row().raw(0);
+    if (!noted.isEmpty() && session->isOpen(noted))
+        session->select(noted);
+    return result;
+}
+
+QString VxProc::k_ean13(const QVariant &code)
+{
+    const QString trimmed = code.toString().trimmed();
+    qsizetype digits = 0;
+    while (digits < trimmed.size() && trimmed[digits].isDigit())
+        ++digits;
+    if (std::all_of(trimmed.begin(), trimmed.begin() + digits, [](QChar c) { return c == u'0'; }))
+        return {};
+    QString twelve = trimmed.left(12);
+    twelve += QString(12 - twelve.size(), u'0');
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += std::max(twelve[i].digitValue(), 0) * (i % 2 == 0 ? 1 : 3);
+    const QString result = twelve + QString::number((10 - sum % 10) % 10);
+    if (result != trimmed)
+        platform::messages().wait(u"Opravil jsem kontrolní číslici"_s);
+    return result;
 }
 
 void VxProc::zzqpck(const QVariant &outFile,

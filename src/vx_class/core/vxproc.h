@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -16,6 +17,7 @@
 class QWidget;
 
 namespace platform {
+class Cursor;
 class DataSession;
 struct ReportData;
 } // namespace platform
@@ -120,6 +122,40 @@ public:
     /// Removes every row of the current table when its alias is the one named (ignoring case);
     /// otherwise a notice and false. A table not open exclusively is a StorageError.
     bool zap(const QVariant &alias);
+    /// Adds a blank row to the alias's table (default: the current alias), makes it current
+    /// and locks it. A notice and false when the alias is not open or the row is not added;
+    /// false after rlock's notice when the lock fails.
+    bool append(const QVariant &alias = {});
+
+    /// Takes the logical lock of the alias's table (default: the current alias), named by its
+    /// table name, in the current data session: an operating-system lock that dies with its
+    /// holder, and a row of the data folder's VX_LOCK telling the others who holds it and
+    /// since when. Renewing one's own lock succeeds. While another session or workstation
+    /// holds it: false, with the holder's box unless `silent` is true. Without VX_LOCK the
+    /// whole table is locked instead (its failure box is shown even when silent).
+    bool z_flock(const QVariant &alias = {}, const QVariant &silent = {});
+    /// Releases the logical lock of the alias's table (without VX_LOCK: its table locks). A
+    /// lock another session or workstation holds stays. `silent` has no effect.
+    bool z_unlock(const QVariant &alias = {}, const QVariant &silent = {});
+    /// Releases every logical lock of this program, user and workstation in the current data
+    /// session or, with `allsessions` true, in all of them. Always true.
+    bool z_unlock_all(const QVariant &allsessions = {});
+    /// The data folders whose VX_LOCK the logical locks have used, each once, never emptied.
+    QStringList loSeznam_VX_Lock;
+
+    /// The pick list over the open table `alias` (in the session datses names): its key and
+    /// first description; the value of the chosen row's first field, or false when nothing was
+    /// chosen, the table is empty or the argument is wrong (a notice says which). The
+    /// current alias is given back. Without an installed pick list a RuntimeError.
+    QVariant vyber(const QVariant &alias);
+    using PickList = std::function<bool(VxProc &, platform::Cursor &)>;
+    /// Sets what vyber opens (vx::fm_vyber::install()); it returns true when a row was chosen
+    /// and leaves the cursor on it.
+    static void setPickList(PickList pickList);
+    /// `code` completed to 13 characters with its EAN-13 check digit: trimmed, padded with "0"
+    /// or cut to 12, then the digit; empty for a code whose leading number is zero. A changed
+    /// code shows the wait window "Opravil jsem kontrolní číslici".
+    QString k_ean13(const QVariant &code);
     /// Progress of the diskette packer; the diskette backup does not exist here, so nothing.
     void zzqpck(const QVariant &outFile,
                 const QVariant &inFile,
@@ -166,6 +202,8 @@ public:
 
 private:
     platform::DataSession *lockSession();
+    static QString aliasOrCurrent(const QVariant &alias, const platform::DataSession *session);
+    static QString tryLater();
     void writeTableRow(std::int64_t code, const QString &text, const QString &program);
 
     Globals &m_globals;
