@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,14 @@ shell::VxPodm *block(const QString &name, const QString &caption, int count, con
     podm->txWidth = width;
     podm->setup(caption);
     return podm;
+}
+
+// The option buttons of a result page get names of their own, apart from the report choice.
+void nameOptions(vx::VxOptionGroup *group, const QStringList &names)
+{
+    const QList<QRadioButton *> options = group->findChildren<QRadioButton *>();
+    for (int i = 0; i < int(options.size()) && i < int(names.size()); ++i)
+        options[i]->setObjectName(names[i]);
 }
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
@@ -154,6 +163,7 @@ FMTISKY::FMTISKY(vx::FormManager &manager)
     sortBar->addWidget(optTrid);
     optSmer = new vx::VxOptionGroup(u"opt_smer"_s, vysledek);
     optSmer->setOptions({u"Vzestupně"_s, u"Sestupně"_s});
+    nameOptions(optSmer, {u"smerVzestupne"_s, u"smerSestupne"_s});
     sortBar->addWidget(optSmer);
     sortBar->addStretch();
     vysledekLayout->addLayout(sortBar);
@@ -449,6 +459,10 @@ void FMTISKY::nast_trid()
         captions << sort.caption;
     const QSignalBlocker block(optTrid);
     optTrid->setOptions(captions);
+    QStringList names;
+    for (int i = 1; i <= int(captions.size()); ++i)
+        names << u"trid%1"_s.arg(i);
+    nameOptions(optTrid, names);
 }
 
 void FMTISKY::nastav_grid()
