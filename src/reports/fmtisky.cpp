@@ -349,8 +349,11 @@ std::optional<ReportRequest> FMTISKY::request() const
     auto period = [](shell::VxPodm *podm, const QString &text, bool used, int &out) {
         const auto parsed = platform::CzechFormat::parsePeriod(text);
         out = parsed.value_or(0);
-        if (!parsed && used) {
-            platform::messages().box(u"Nesprávně zadané období: "_s + text.trimmed(),
+        if ((!parsed || out == 0) && used) {
+            const QString shown = text.trimmed();
+            platform::messages().box(shown.isEmpty() || shown == u"/"_s
+                                         ? u"Zadejte období."_s
+                                         : u"Nesprávně zadané období: "_s + shown,
                                      platform::Box::Stop,
                                      vx::globals().msgcap);
             podm->box1()->setFocus();
@@ -362,7 +365,10 @@ std::optional<ReportRequest> FMTISKY::request() const
         const auto parsed = platform::Date::parse(text);
         out = parsed.value_or(platform::Date());
         if ((!parsed || out.isEmpty()) && used) {
-            platform::messages().box(u"Nesprávně zadané datum: "_s + text.trimmed(),
+            const QString shown = text.trimmed();
+            platform::messages().box(shown.isEmpty() || shown == u".  ."_s
+                                         ? u"Zadejte datum."_s
+                                         : u"Nesprávně zadané datum: "_s + shown,
                                      platform::Box::Stop,
                                      vx::globals().msgcap);
             podm->box1()->setFocus();

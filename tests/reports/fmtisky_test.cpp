@@ -152,6 +152,44 @@ TEST_F(FmTiskyTest, RequestBuildsOnlyWhenItChanged)
     EXPECT_TRUE(printed);
 }
 
+TEST_F(FmTiskyTest, WrongPeriodOrDateIsRefusedAndChangesNothing)
+{
+    struct Case
+    {
+        QString code;
+        shell::VxPodm *(*block)(reports::FMTISKY &);
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {u"BILC"_s, [](reports::FMTISKY &t) { return t.obd; }, u"2010/13"_s,
+         u"Nesprávně zadané období: 2010/13"_s},
+        {u"POH"_s, [](reports::FMTISKY &t) { return t.dat; }, u"31.02.2010"_s,
+         u"Nesprávně zadané datum: 31.02.2010"_s},
+        {u"ZBO"_s, [](reports::FMTISKY &t) { return t.datk; }, u"  .  .    "_s,
+         u"Zadejte datum."_s},
+        {u"INV"_s, [](reports::FMTISKY &t) { return t.obdk; }, u"0000/00"_s,
+         u"Nesprávně zadané období: 0000/00"_s},
+    };
+    reports::FMTISKY *t = chooser();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->vyber(true));
+    const QStringList before = shownRows(*t);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        choose(*t, c.code);
+        t->cmbPoht->setValue(1002);
+        shell::VxPodm *block = c.block(*t);
+        block->check1()->setChecked(true);
+        block->box1()->setText(c.text);
+        m_messages.clear();
+        EXPECT_FALSE(t->vyber(true));
+        EXPECT_EQ(boxes(), QStringList{c.message});
+        EXPECT_EQ(shownRows(*t), before);
+        block->check1()->setChecked(false);
+    }
+}
+
 TEST_F(FmTiskyTest, ConditionLinesNameWhatTheReportApplies)
 {
     struct Case

@@ -47,6 +47,13 @@ TEST_F(StockReportsTest, BalancesAtPresentAndAtAPastDay)
          "2010-11-01",
          1,
          {u"HL|Hlavní sklad|2|30,00"_s}},
+        // Before the transfer with every warehouse: both halves are undone.
+        {"every warehouse before the transfer",
+         u"CSTAV",
+         0,
+         "2010-11-01",
+         1,
+         {u"HL|Hlavní sklad|2|30,00"_s, u"PRO|Prodejna|2|0,00"_s}},
         {"by warehouse after the last document",
          u"CSTAV",
          0,
@@ -178,6 +185,25 @@ TEST_F(StockReportsTest, InventoryAtPresentOrAtTheEndOfAClosedPeriod)
         ASSERT_TRUE(built.ok());
         EXPECT_EQ(built.value().kDatu.toText(), c.kDatu);
     }
+}
+
+TEST_F(StockReportsTest, MissingWarehousesAndItemsDropOutWhereTheReportSays)
+{
+    addBalance(9, 1, 10000, 25000); // a warehouse without its row
+    addBalance(1, 99, 10000, 25000); // an item without its row
+    const std::pair<const char16_t *, QStringList> cases[] = {
+        {u"CSTAV", {u"HL|Hlavní sklad|2|17,50"_s, u"PRO|Prodejna|2|22,50"_s}},
+        {u"ZBO",
+         {u"0001|Šroub|ks|2,50|8,00|20,00|M6|0001"_s,
+          u"0002|Matice|ks|0,50|15,00|7,50||0002"_s,
+          u"0003|Hřebík|kg|3,00|5,00|15,00||0003"_s}},
+    };
+    for (const auto &[code, expected] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(code).toStdString());
+        EXPECT_EQ(rows(request(QString::fromUtf16(code))), expected);
+    }
+    EXPECT_EQ(rows(request(u"SKL_ZBO"_s)).size(), 4);
+    EXPECT_EQ(rows(request(u"INV"_s)).size(), 4);
 }
 
 } // namespace
