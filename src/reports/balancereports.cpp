@@ -113,9 +113,8 @@ QString BalanceReports::pohyby(int direction)
     }
 }
 
-platform::Result<ReportResult> BalanceReports::build(platform::DataSession &session,
-                                                     const ReportRequest &r,
-                                                     const QString &alias)
+platform::Result<ReportResult>
+BalanceReports::build(platform::DataSession &session, const ReportRequest &r, const QString &alias)
 {
     if (auto kinds = ReportSql::kindNames(session); !kinds)
         return kinds.error();
@@ -123,12 +122,11 @@ platform::Result<ReportResult> BalanceReports::build(platform::DataSession &sess
         return base.error();
     ReportResult result;
     platform::Result<platform::Cursor *> built = platform::Error{};
-    const QString named
-        = u"CASE b.smer WHEN 0 THEN 'Počáteční stav' WHEN 9 THEN 'Konečný stav' "
-          "ELSE substr(d.nazev, 1, 25) END, "
-          "CASE WHEN b.smer IN (0, 9) THEN '' ELSE substr(d.zkratka, 1, 6) END, "
-          "SUM(b.mnozst), SUM(b.castka) FROM temp.BILANC b "
-          "LEFT JOIN temp.REP_DRUH d ON d.druh = b.druh "_s;
+    const QString named = u"CASE b.smer WHEN 0 THEN 'Počáteční stav' WHEN 9 THEN 'Konečný stav' "
+                          "ELSE substr(d.nazev, 1, 25) END, "
+                          "CASE WHEN b.smer IN (0, 9) THEN '' ELSE substr(d.zkratka, 1, 6) END, "
+                          "SUM(b.mnozst), SUM(b.castka) FROM temp.BILANC b "
+                          "LEFT JOIN temp.REP_DRUH d ON d.druh = b.druh "_s;
     if (r.code == u"BILC") {
         built = ReportSql::build(session,
                                  alias,
@@ -155,16 +153,13 @@ platform::Result<ReportResult> BalanceReports::build(platform::DataSession &sess
         const bool accounts = r.code == u"BILU";
         const QString issue = u"smer NOT IN (0, 1, 9)"_s;
         const std::vector<std::pair<QString, QString>> columns
-            = accounts ? std::vector<std::pair<QString, QString>>{{u"smer = 0"_s, u"p"_s},
-                                                                  {u"smer = 1 AND druh IN (1, 3)"_s,
-                                                                   u"1a"_s},
-                                                                  {u"smer = 1 AND druh NOT IN (1, 3)"_s,
-                                                                   u"1"_s},
-                                                                  {issue + u" AND druh IN (11, 13, 14)"_s,
-                                                                   u"2a"_s},
-                                                                  {issue + u" AND druh NOT IN (11, 13, 14)"_s,
-                                                                   u"2"_s},
-                                                                  {u"smer = 9"_s, u"k"_s}}
+            = accounts ? std::vector<
+                  std::pair<QString, QString>>{{u"smer = 0"_s, u"p"_s},
+                                               {u"smer = 1 AND druh IN (1, 3)"_s, u"1a"_s},
+                                               {u"smer = 1 AND druh NOT IN (1, 3)"_s, u"1"_s},
+                                               {issue + u" AND druh IN (11, 13, 14)"_s, u"2a"_s},
+                                               {issue + u" AND druh NOT IN (11, 13, 14)"_s, u"2"_s},
+                                               {u"smer = 9"_s, u"k"_s}}
                        : std::vector<std::pair<QString, QString>>{{u"smer = 0"_s, u"p"_s},
                                                                   {u"smer = 1"_s, u"1"_s},
                                                                   {issue, u"2"_s},
@@ -180,8 +175,8 @@ platform::Result<ReportResult> BalanceReports::build(platform::DataSession &sess
             rq += sign + u"g.q"_s + name;
             rv += sign + u"g.v"_s + name;
         }
-        QString keep = r.code == u"BILR" ? u"(%1) <> 0 OR (%2) <> 0"_s.arg(rq, rv)
-                                         : all.join(u" OR "_s);
+        QString keep
+            = r.code == u"BILR" ? u"(%1) <> 0 OR (%2) <> 0"_s.arg(rq, rv) : all.join(u" OR "_s);
         std::vector<F> fields{{u"id_ask", 'I', 0, 0, u"ID-skl."},
                               {u"ask_nazev", 'C', 25, 0, u"Název skladu"}};
         QString select = u"SELECT g.id_ask, substr(COALESCE(a.nazev, ''), 1, 25), "_s;
@@ -234,10 +229,9 @@ platform::Result<ReportResult> BalanceReports::build(platform::DataSession &sess
         select += u"WHERE "_s + keep + u" ORDER BY g.id_ask, g.id_cenik"_s;
         built = ReportSql::build(session, alias, fields, select, {}, result);
         if (accounts)
-            result.trideni = {{u"Sklad / Účet / Kód"_s,
-                               {u"ask_nazev"_s, u"ucet"_s, u"id_ucto"_s, u"klic"_s}},
-                              {u"Sklad / Účet / Název"_s,
-                               {u"ask_nazev"_s, u"ucet"_s, u"id_ucto"_s, u"nazev"_s}}};
+            result.trideni = {
+                {u"Sklad / Účet / Kód"_s, {u"ask_nazev"_s, u"ucet"_s, u"id_ucto"_s, u"klic"_s}},
+                {u"Sklad / Účet / Název"_s, {u"ask_nazev"_s, u"ucet"_s, u"id_ucto"_s, u"nazev"_s}}};
         else
             result.trideni = {{u"Sklad / Kód mater."_s, {u"ask_nazev"_s, u"klic"_s}},
                               {u"Sklad / Název mater."_s, {u"ask_nazev"_s, u"nazev"_s}}};

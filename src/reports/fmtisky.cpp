@@ -69,8 +69,12 @@ Offer offerOf(const QString &code)
     return {true, false, false, true, true, false, true, true, false, true};
 }
 
-shell::VxPodm *block(const QString &name, const QString &caption, int count, const QString &mask,
-                     int width, QWidget *parent)
+shell::VxPodm *block(const QString &name,
+                     const QString &caption,
+                     int count,
+                     const QString &mask,
+                     int width,
+                     QWidget *parent)
 {
     auto *podm = new shell::VxPodm(name, parent);
     podm->txPocet = count;
@@ -124,11 +128,12 @@ FMTISKY::FMTISKY(vx::FormManager &manager)
     cZbo = block(u"c_zbo"_s, u"Materiál"_s, 2, QString(), 100, vyberBox);
     nZbo = block(u"n_zbo"_s, u"Název materiálu"_s, 1, QString(), 140, vyberBox);
     nZbo->box1()->setMaxLength(15);
-    connect(nZbo->box1(), &QLineEdit::textEdited, nZbo->box1(), [box = nZbo->box1()](const QString &t) {
-        const int at = box->cursorPosition();
-        box->setText(t.toUpper());
-        box->setCursorPosition(at);
-    });
+    connect(
+        nZbo->box1(), &QLineEdit::textEdited, nZbo->box1(), [box = nZbo->box1()](const QString &t) {
+            const int at = box->cursorPosition();
+            box->setText(t.toUpper());
+            box->setCursorPosition(at);
+        });
     cmbSkup = new vx::VxComboBox(u"cmb_skup"_s, vyberBox);
     obd = block(u"obd"_s, u"Období"_s, 2, u"9999/99"_s, 70, vyberBox);
     obdk = block(u"obdk"_s, u"Ke konci období"_s, 1, u"9999/99"_s, 70, vyberBox);
@@ -234,8 +239,18 @@ FMTISKY *FMTISKY::openDirect(vx::FormManager &manager)
 
 bool FMTISKY::usefiles()
 {
-    for (const char16_t *table : {u"FIRMA", u"NAST", u"CENIK", u"CENIK_U", u"AFM", u"ASK", u"STR",
-                                  u"UZAKAZ", u"STAV", u"STAV_O", u"POHYB", u"POHYBP"}) {
+    for (const char16_t *table : {u"FIRMA",
+                                  u"NAST",
+                                  u"CENIK",
+                                  u"CENIK_U",
+                                  u"AFM",
+                                  u"ASK",
+                                  u"STR",
+                                  u"UZAKAZ",
+                                  u"STAV",
+                                  u"STAV_O",
+                                  u"POHYB",
+                                  u"POHYBP"}) {
         const QString name = QString::fromUtf16(table);
         if (!useTable(name, name)) {
             uklid();
@@ -538,10 +553,10 @@ void FMTISKY::tisk()
     cursor->first();
     const platform::ReportCursorSource source(*cursor);
     data.rows = &source;
-    data.setVariable(u"trideni"_s,
-                     platform::ReportValue::text(u"Třídění: "_s + caption
-                                                 + (optSmer->value() == 2 ? u" sestupně"_s
-                                                                          : u" vzestupně"_s)));
+    data.setVariable(
+        u"trideni"_s,
+        platform::ReportValue::text(u"Třídění: "_s + caption
+                                    + (optSmer->value() == 2 ? u" sestupně"_s : u" vzestupně"_s)));
     data.setVariable(u"podminka"_s, platform::ReportValue::text(m_conditions.printed()));
     if (m_built.code == u"POH" || m_built.code == u"SOUPD")
         data.setVariable(u"pohyb_nazev"_s, platform::ReportValue::text(m_conditions.pohybNazev()));

@@ -79,7 +79,8 @@ soupd(platform::DataSession &session, const ReportRequest &r, const QString &ali
         "CASE WHEN p.druh IN (1, 11) THEN COALESCE(CAST(f.kod AS TEXT), '') "
         "WHEN p.druh IN (2, 12) THEN COALESCE(trim(b.zkratka), '') "
         "ELSE COALESCE(trim(s.zkratka), '') END, "
-        "substr(CASE WHEN p.druh = 1 THEN COALESCE(trim(f.nazev1), 'Neznámý dodavatel ' || p.id_afm) "
+        "substr(CASE WHEN p.druh = 1 THEN COALESCE(trim(f.nazev1), 'Neznámý dodavatel ' || "
+        "p.id_afm) "
         "WHEN p.druh = 11 THEN COALESCE(trim(f.nazev1), 'Neznámý odběratel ' || p.id_afm) "
         "WHEN p.druh IN (2, 12) THEN COALESCE(trim(b.nazev), 'Neznámý sklad ' || p.id_askp) "
         "ELSE COALESCE(trim(s.nazev), 'Neznámé středisko ' || p.id_str) END, 1, 30), "
@@ -94,9 +95,8 @@ soupd(platform::DataSession &session, const ReportRequest &r, const QString &ali
         result);
     if (!built)
         return built.error();
-    result.trideni = {{u"Pořadí"_s, {u"ID"_s}},
-                      {u"Číslo"_s, {u"CISLO"_s}},
-                      {u"Pohyb"_s, {u"POH_NAZ"_s}}};
+    result.trideni
+        = {{u"Pořadí"_s, {u"ID"_s}}, {u"Číslo"_s, {u"CISLO"_s}}, {u"Pohyb"_s, {u"POH_NAZ"_s}}};
     return result;
 }
 
@@ -138,7 +138,8 @@ issues(platform::DataSession &session, const ReportRequest &r, const QString &al
                       {{u"id_str", 'I', 0, 0, u"IDstr."},
                        {u"str_zkr", 'C', 5, 0, u"Str."},
                        {u"str_naz", 'C', 30, 0, u"Název střediska"}});
-        select += u"p.id_str, COALESCE(s.zkratka, ''), COALESCE(s.nazev, '??? ID: ' || p.id_str), "_s;
+        select
+            += u"p.id_str, COALESCE(s.zkratka, ''), COALESCE(s.nazev, '??? ID: ' || p.id_str), "_s;
         groups = u"p.smer, p.druh, p.id_ask, p.id_str"_s;
     }
     QString order = groups;
@@ -188,9 +189,8 @@ issues(platform::DataSession &session, const ReportRequest &r, const QString &al
 
 } // namespace
 
-platform::Result<ReportResult> MovementReports::build(platform::DataSession &session,
-                                                      const ReportRequest &r,
-                                                      const QString &alias)
+platform::Result<ReportResult>
+MovementReports::build(platform::DataSession &session, const ReportRequest &r, const QString &alias)
 {
     if (auto kinds = ReportSql::kindNames(session); !kinds)
         return kinds.error();

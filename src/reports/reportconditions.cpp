@@ -26,8 +26,7 @@ std::optional<QString> nameOf(platform::DataSession &session, const QString &tab
 
 } // namespace
 
-ReportConditions ReportConditions::compute(platform::DataSession &session,
-                                           const ReportRequest &r)
+ReportConditions ReportConditions::compute(platform::DataSession &session, const ReportRequest &r)
 {
     ReportConditions c;
     c.m_code = r.code;
@@ -50,8 +49,8 @@ ReportConditions ReportConditions::compute(platform::DataSession &session,
     c.podm_obd = r.obd || r.isBalance() ? u" & Obd.: "_s + platform::CzechFormat::period(r.obd1)
                                               + u" - "_s + platform::CzechFormat::period(r.obd2)
                                         : u" & Obd.: VŠE"_s;
-    c.podm_dat = r.dat ? u" & Dat.: "_s + r.dat1.toText() + u" - "_s + r.dat2.toText()
-                       : u" & Dat.: VŠE"_s;
+    c.podm_dat
+        = r.dat ? u" & Dat.: "_s + r.dat1.toText() + u" - "_s + r.dat2.toText() : u" & Dat.: VŠE"_s;
     c.podm_datk = r.datk ? u" & K datu: "_s + r.datk1.toText() : QString();
     c.podm_obdk = r.obdk ? u" & Ke konci obd.: "_s + platform::CzechFormat::period(r.obdk1)
                          : u" & Akt.stav"_s;

@@ -11,7 +11,7 @@ namespace reports {
 
 struct ReportRequest
 {
-    QString code; // CSTAV, ZBO, SKL_ZBO, BILC ... VYDZ
+    QString code;      // CSTAV, ZBO, SKL_ZBO, BILC ... VYDZ
     qint64 idAsk = 0;  // 0: every warehouse
     qint64 idSkup = 0; // 0: every accounting group
     bool zbo = false;  // code range

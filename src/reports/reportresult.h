@@ -16,7 +16,7 @@ struct ReportResult
     struct Column
     {
         QString field;
-        QString caption; // empty: the header shows the field name
+        QString caption;     // empty: the header shows the field name
         bool amount = false; // shown with the mask "999,999,999.99"
     };
     /// A sort choice: its caption and the fields its tag orders by.

@@ -20,8 +20,8 @@ platform::Result<platform::Cursor *> ReportSql::build(platform::DataSession &ses
     result.columns.clear();
     for (const Field &f : fields) {
         defs.push_back({QString::fromUtf16(f.name), f.type, f.width, f.dec});
-        result.columns.push_back({QString::fromUtf16(f.name), QString::fromUtf16(f.caption),
-                                  f.amount});
+        result.columns.push_back(
+            {QString::fromUtf16(f.name), QString::fromUtf16(f.caption), f.amount});
     }
     return session.createTempFromQuery(alias, sql, values, defs);
 }
@@ -100,8 +100,8 @@ platform::Result<void> ReportSql::kindNames(platform::DataSession &session)
         return made.error();
     platform::Query add = session.query(u"INSERT INTO temp.REP_DRUH VALUES (?, ?, ?)"_s);
     for (int kind = 0; kind < 100; ++kind)
-        if (auto added = add.exec(
-                {kind, model::Pohyb::vratNazev(kind), model::Pohyb::vratNazev(kind, true)});
+        if (auto added
+            = add.exec({kind, model::Pohyb::vratNazev(kind), model::Pohyb::vratNazev(kind, true)});
             !added)
             return added.error();
     add.finish();

@@ -52,9 +52,8 @@ public:
                                                     QVariantList &values);
     /// " AND ..." for the document conditions on POHYB `p`: the warehouse, and when asked the
     /// kind, the period range and the date range, each only while it is on.
-    static QString documentConditions(const ReportRequest &request,
-                                      bool kind,
-                                      QVariantList &values);
+    static QString
+    documentConditions(const ReportRequest &request, bool kind, QVariantList &values);
 
     /// Makes the TEMP table REP_DRUH (druh, nazev, zkratka) of the kinds 0-99.
     static platform::Result<void> kindNames(platform::DataSession &session);

@@ -76,9 +76,8 @@ const std::vector<F> &itemFields(bool wide)
 
 } // namespace
 
-platform::Result<ReportResult> StockReports::build(platform::DataSession &session,
-                                                   const ReportRequest &r,
-                                                   const QString &alias)
+platform::Result<ReportResult>
+StockReports::build(platform::DataSession &session, const ReportRequest &r, const QString &alias)
 {
     if (auto pom = buildPom(session, r); !pom)
         return pom.error();

@@ -108,8 +108,10 @@ TEST_F(BalanceReportsTest, DifferencesShowWhereBalancesAndMovementsDisagree)
     reports::ReportRequest r = request(u"BILR"_s);
     r.obd1 = 201012;
     r.obd2 = 201012;
-    EXPECT_EQ(rows(r),
-              (QStringList{u"2|Prodejna|3|0003|Hřebík|kg|0003|0,00|0,00|5,00|15,00|0,00|0,00|6,00|15,00|-1,00|0,00"_s}));
+    EXPECT_EQ(
+        rows(r),
+        (QStringList{
+            u"2|Prodejna|3|0003|Hřebík|kg|0003|0,00|0,00|5,00|15,00|0,00|0,00|6,00|15,00|-1,00|0,00"_s}));
     exec(u"INSERT INTO STAV_O (obdobi, id_ask, id_cenik, mnozst, castka) "
          "VALUES (201101, 1, 1, 10000, 10000)"_s);
     exec(u"UPDATE NAST SET obdobi = 201101"_s);
@@ -123,8 +125,8 @@ TEST_F(BalanceReportsTest, DifferencesShowWhereBalancesAndMovementsDisagree)
 
 TEST_F(BalanceReportsTest, DirectionNames)
 {
-    const std::pair<int, const char16_t *> names[]
-        = {{0, u"Počáteční stav"}, {1, u"Příjem"}, {2, u"Výdej"}, {9, u"Konečný stav"}, {5, u"???"}};
+    const std::pair<int, const char16_t *> names[] = {
+        {0, u"Počáteční stav"}, {1, u"Příjem"}, {2, u"Výdej"}, {9, u"Konečný stav"}, {5, u"???"}};
     for (const auto &[direction, name] : names)
         EXPECT_EQ(reports::BalanceReports::pohyby(direction), QString::fromUtf16(name));
 }

@@ -27,17 +27,24 @@ using namespace Qt::StringLiterals;
 namespace reportstest {
 namespace {
 
-const QStringList Codes{u"CSTAV"_s, u"ZBO"_s,  u"SKL_ZBO"_s, u"BILC"_s,  u"BILS"_s,
-                        u"BILZ"_s,  u"BILR"_s, u"BILU"_s,    u"INV"_s,   u"POH"_s,
-                        u"SOUPD"_s, u"VYDS"_s, u"VYDZ"_s};
+const QStringList Codes{u"CSTAV"_s,
+                        u"ZBO"_s,
+                        u"SKL_ZBO"_s,
+                        u"BILC"_s,
+                        u"BILS"_s,
+                        u"BILZ"_s,
+                        u"BILR"_s,
+                        u"BILU"_s,
+                        u"INV"_s,
+                        u"POH"_s,
+                        u"SOUPD"_s,
+                        u"VYDS"_s,
+                        u"VYDZ"_s};
 
 class FmTiskyTest : public ReportFixture
 {
 protected:
-    reports::FMTISKY *chooser()
-    {
-        return qobject_cast<reports::FMTISKY *>(open(u"FMTISKY"_s));
-    }
+    reports::FMTISKY *chooser() { return qobject_cast<reports::FMTISKY *>(open(u"FMTISKY"_s)); }
     static void choose(reports::FMTISKY &t, const QString &code)
     {
         const int row = int(Codes.indexOf(code)) + 1;
@@ -51,10 +58,7 @@ protected:
         t.obd->box2()->setText(to);
     }
     QStringList boxes() const { return m_messages.boxTexts(); }
-    QStringList waits() const
-    {
-        return m_messages.texts(platform::ScriptedMessages::Kind::Wait);
-    }
+    QStringList waits() const { return m_messages.texts(platform::ScriptedMessages::Kind::Wait); }
     QStringList shownRows(reports::FMTISKY &t)
     {
         platform::Cursor *cursor = m_admin ? t.session().cursor(u"RESULT"_s) : nullptr;
@@ -87,8 +91,16 @@ TEST_F(FmTiskyTest, EachReportOffersItsFilters)
         t->datk->check1()->setChecked(true);
         t->chkPolozky->setChecked(true);
         choose(*t, code);
-        const QWidget *controls[] = {t->cmbAsk, t->cZbo, t->nZbo, t->cmbSkup, t->obd,
-                                     t->obdk, t->cmbPoht, t->dat, t->datk, t->chkPolozky};
+        const QWidget *controls[] = {t->cmbAsk,
+                                     t->cZbo,
+                                     t->nZbo,
+                                     t->cmbSkup,
+                                     t->obd,
+                                     t->obdk,
+                                     t->cmbPoht,
+                                     t->dat,
+                                     t->datk,
+                                     t->chkPolozky};
         QString enabled;
         for (const QWidget *w : controls)
             enabled += w->isEnabled() ? u'1' : u'0';
@@ -115,7 +127,8 @@ TEST_F(FmTiskyTest, RequestBuildsOnlyWhenItChanged)
     ASSERT_TRUE(t->vyber(false));
     EXPECT_TRUE(t->pageFrame->isTabEnabled(1));
     EXPECT_EQ(t->pageFrame->currentIndex(), 1);
-    EXPECT_EQ(shownRows(*t), (QStringList{u"HL|Hlavní sklad|2|17,50"_s, u"PRO|Prodejna|2|22,50"_s}));
+    EXPECT_EQ(shownRows(*t),
+              (QStringList{u"HL|Hlavní sklad|2|17,50"_s, u"PRO|Prodejna|2|22,50"_s}));
     EXPECT_EQ(t->suma(), 400000);
     ASSERT_TRUE(t->vyber(false));
     EXPECT_EQ(waits(), QStringList{u"Nedošlo ke změně zadání"_s});
@@ -162,13 +175,21 @@ TEST_F(FmTiskyTest, WrongPeriodOrDateIsRefusedAndChangesNothing)
         QString message;
     };
     const Case cases[] = {
-        {u"BILC"_s, [](reports::FMTISKY &t) { return t.obd; }, u"2010/13"_s,
+        {u"BILC"_s,
+         [](reports::FMTISKY &t) { return t.obd; },
+         u"2010/13"_s,
          u"Nesprávně zadané období: 2010/13"_s},
-        {u"POH"_s, [](reports::FMTISKY &t) { return t.dat; }, u"31.02.2010"_s,
+        {u"POH"_s,
+         [](reports::FMTISKY &t) { return t.dat; },
+         u"31.02.2010"_s,
          u"Nesprávně zadané datum: 31.02.2010"_s},
-        {u"ZBO"_s, [](reports::FMTISKY &t) { return t.datk; }, u"  .  .    "_s,
+        {u"ZBO"_s,
+         [](reports::FMTISKY &t) { return t.datk; },
+         u"  .  .    "_s,
          u"Zadejte datum."_s},
-        {u"INV"_s, [](reports::FMTISKY &t) { return t.obdk; }, u"0000/00"_s,
+        {u"INV"_s,
+         [](reports::FMTISKY &t) { return t.obdk; },
+         u"0000/00"_s,
          u"Nesprávně zadané období: 0000/00"_s},
     };
     reports::FMTISKY *t = chooser();
@@ -263,11 +284,13 @@ TEST_F(FmTiskyTest, SortButtonsOrderTheResultBothWays)
             out << row.section(u'|', 6, 6);
         return out;
     };
-    EXPECT_EQ(numbers(),
-              (QStringList{u"1001"_s, u"2001"_s, u"2002"_s, u"1002"_s, u"2003"_s, u"1003"_s, u"2004"_s}));
+    EXPECT_EQ(
+        numbers(),
+        (QStringList{u"1001"_s, u"2001"_s, u"2002"_s, u"1002"_s, u"2003"_s, u"1003"_s, u"2004"_s}));
     t->setSort(2, true);
-    EXPECT_EQ(numbers(),
-              (QStringList{u"2004"_s, u"2003"_s, u"2002"_s, u"2001"_s, u"1003"_s, u"1002"_s, u"1001"_s}));
+    EXPECT_EQ(
+        numbers(),
+        (QStringList{u"2004"_s, u"2003"_s, u"2002"_s, u"2001"_s, u"1003"_s, u"1002"_s, u"1001"_s}));
     // Equal keys keep the order they were made in, reversed when descending.
     t->setSort(3, false);
     EXPECT_EQ(numbers().mid(3, 2), (QStringList{u"2001"_s, u"2004"_s}));
@@ -344,9 +367,8 @@ TEST_F(FmTiskyTest, EveryLayoutPrintsTheConditionAndTheOrder)
                               + u" vzestupně"_s;
         for (const QString &expected :
              {t->conditions().printed(), order, u"Kovo Brno"_s, c.expected})
-            EXPECT_TRUE(text.contains(expected.simplified()))
-                << expected.toStdString() << "\n"
-                << text.toStdString();
+            EXPECT_TRUE(text.contains(expected.simplified())) << expected.toStdString() << "\n"
+                                                              << text.toStdString();
     }
 }
 
@@ -359,8 +381,8 @@ TEST_F(FmTiskyTest, ExportWritesTheShownColumns)
     t->grid->askExportFile = [file](QWidget *) { return file; };
     t->exportResult();
     QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << m_messages.boxTexts().join(u'\n').toStdString()
-                                               << waits().join(u'\n').toStdString();
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly))
+        << m_messages.boxTexts().join(u'\n').toStdString() << waits().join(u'\n').toStdString();
     const QString text = QString::fromLocal8Bit(csv.readAll());
     // The captions name the columns; the export leaves the chooser's result as it was.
     EXPECT_EQ(text.split(u'\n', Qt::SkipEmptyParts).first().trimmed(),

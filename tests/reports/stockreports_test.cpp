@@ -189,7 +189,7 @@ TEST_F(StockReportsTest, InventoryAtPresentOrAtTheEndOfAClosedPeriod)
 
 TEST_F(StockReportsTest, MissingWarehousesAndItemsDropOutWhereTheReportSays)
 {
-    addBalance(9, 1, 10000, 25000); // a warehouse without its row
+    addBalance(9, 1, 10000, 25000);  // a warehouse without its row
     addBalance(1, 99, 10000, 25000); // an item without its row
     const std::pair<const char16_t *, QStringList> cases[] = {
         {u"CSTAV", {u"HL|Hlavní sklad|2|17,50"_s, u"PRO|Prodejna|2|22,50"_s}},

@@ -69,7 +69,6 @@ void ReportFixture::SetUp()
     addStock(0, 1, 2, 15, 750);
     addStock(0, 2, 1, 3, 750);
     addStock(0, 2, 3, 5, 1500);
-
 }
 
 qint64 ReportFixture::addDoc(
@@ -88,8 +87,7 @@ void ReportFixture::addItemLine(qint64 idPohyb, qint64 idCenik, qint64 mnozst, q
          {idPohyb, idCenik, mnozst * 10000, castka * 100});
 }
 
-void ReportFixture::addStock(int obdobi, qint64 idAsk, qint64 idCenik, qint64 mnozst,
-                               qint64 castka)
+void ReportFixture::addStock(int obdobi, qint64 idAsk, qint64 idCenik, qint64 mnozst, qint64 castka)
 {
     if (obdobi == 0)
         exec(u"INSERT INTO STAV (id_ask, id_cenik, mnozst, castka) VALUES (?, ?, ?, ?)"_s,

@@ -31,8 +31,12 @@ class ReportFixture : public documentstest::StockFixture
 protected:
     void SetUp() override;
     /// A document header; returns its id. Values in hundredths.
-    qint64 addDoc(int druh, qint64 idAsk, qint64 cislo, const QString &datum,
-                       qint64 castka, qint64 idAskp = 0);
+    qint64 addDoc(int druh,
+                  qint64 idAsk,
+                  qint64 cislo,
+                  const QString &datum,
+                  qint64 castka,
+                  qint64 idAskp = 0);
     /// A line of whole quantity `mnozst` and value `castka` in hundredths.
     void addItemLine(qint64 idPohyb, qint64 idCenik, qint64 mnozst, qint64 castka);
     /// A balance row of STAV (period 0) or STAV_O, quantity whole, value in hundredths.
