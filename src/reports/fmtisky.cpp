@@ -18,6 +18,7 @@
 #include <shell/listgrid.h>
 #include <shell/nastformats.h>
 #include <shell/vxpodm.h>
+#include <vx_class/buttons/cmdbutton.h>
 #include <vx_class/controls/maskbox.h>
 #include <vx_class/controls/tbox.h>
 #include <vx_class/controls/vxcombobox.h>
@@ -35,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -90,14 +92,6 @@ void nameOptions(vx::VxOptionGroup *group, const QStringList &names)
     const QList<QRadioButton *> options = group->findChildren<QRadioButton *>();
     for (int i = 0; i < int(options.size()) && i < int(names.size()); ++i)
         options[i]->setObjectName(names[i]);
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(caption);
-    return b;
 }
 
 } // namespace
@@ -191,9 +185,18 @@ FMTISKY::FMTISKY(vx::FormManager &manager)
     pageFrame->addTab(vysledek, u"Výsledek"_s);
 
     auto *bar = new QHBoxLayout;
-    cmdVyber = button(u"Provést výběr"_s, u"cmd_vyber"_s, this);
-    cmdTisk = button(u"Tisk sestavy"_s, u"cmd_tisk"_s, this);
-    cmdExport = button(u"Export výsledku do souboru"_s, u"cmd_export"_s, this);
+    cmdVyber = new vx::CmdButton(
+        u"cmd_vyber"_s, u"edit-find"_s, QStyle::SP_BrowserReload, u"Provést výběr"_s, this);
+    cmdTisk = new vx::CmdButton(u"cmd_tisk"_s,
+                                u"document-print"_s,
+                                QStyle::SP_FileDialogContentsView,
+                                u"Tisk sestavy"_s,
+                                this);
+    cmdExport = new vx::CmdButton(u"cmd_export"_s,
+                                  u"document-save-as"_s,
+                                  QStyle::SP_DialogSaveButton,
+                                  u"Export výsledku do souboru"_s,
+                                  this);
     bar->addWidget(cmdVyber);
     bar->addWidget(cmdTisk);
     bar->addWidget(cmdExport);
