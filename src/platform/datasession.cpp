@@ -500,17 +500,22 @@ Transaction DataSession::begin()
     return Transaction(*this);
 }
 
+Transaction DataSession::beginRead()
+{
+    return Transaction(*this, Transaction::Kind::Read);
+}
+
 bool DataSession::isLive(int depth, unsigned unit) const
 {
     return depth >= 1 && size_t(depth) <= m_units.size() && m_units[size_t(depth - 1)] == unit;
 }
 
-Result<void> DataSession::beginUnit(int &depth, unsigned &unit)
+Result<void> DataSession::beginUnit(int &depth, unsigned &unit, bool deferred)
 {
     if (m_units.empty()) {
         // Changes written outside any unit were reported already.
         afterWrite();
-        if (auto r = m_connection->execScript(u"BEGIN IMMEDIATE"_s); !r)
+        if (auto r = m_connection->execScript(deferred ? u"BEGIN"_s : u"BEGIN IMMEDIATE"_s); !r)
             return r;
         m_txDoomed = false;
     } else {

@@ -115,6 +115,8 @@ public:
 
     /// Starts a unit of work (see Transaction). Same as Transaction(session).
     Transaction begin();
+    /// A unit that only reads the shared tables under one snapshot (Transaction::Kind::Read).
+    Transaction beginRead();
     bool inTransaction() const { return m_txDepth > 0; }
     /// Rolls back every open unit of work at once; guards still alive become inert. What the
     /// error handler's "continue" calls.
@@ -168,7 +170,7 @@ private:
     struct TableUse;
     DataSession(QString folder, SessionOptions options);
 
-    Result<void> beginUnit(int &depth, unsigned &unit);
+    Result<void> beginUnit(int &depth, unsigned &unit, bool deferred = false);
     Result<void> commitUnit(int depth, unsigned unit);
     void rollbackUnit(int depth, unsigned unit);
     bool isLive(int depth, unsigned unit) const;

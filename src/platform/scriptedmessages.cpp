@@ -67,9 +67,14 @@ bool ScriptedMessages::errorDialog(const ErrorReport &report)
 
 QStringList ScriptedMessages::boxTexts() const
 {
+    return texts(Kind::Box);
+}
+
+QStringList ScriptedMessages::texts(Kind kind) const
+{
     QStringList texts;
     for (const Shown &shown : m_shown) {
-        if (shown.kind == Kind::Box)
+        if (shown.kind == kind)
             texts.append(shown.text);
     }
     return texts;

@@ -45,6 +45,8 @@ public:
     const QList<Shown> &shown() const { return m_shown; }
     /// The texts of every box, in order.
     QStringList boxTexts() const;
+    /// The texts of everything of `kind` shown, in order.
+    QStringList texts(Kind kind) const;
     const Shown &last() const { return m_shown.last(); }
     int pending() const { return int(m_script.size()); }
     void clear();

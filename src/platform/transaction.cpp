@@ -5,10 +5,10 @@
 
 namespace platform {
 
-Transaction::Transaction(DataSession &session)
+Transaction::Transaction(DataSession &session, Kind kind)
     : m_session(session.m_guardHandle)
 {
-    auto begun = session.beginUnit(m_depth, m_generation);
+    auto begun = session.beginUnit(m_depth, m_generation, kind == Kind::Read);
     m_active = begun.ok();
     if (!begun)
         m_beginError = begun.error();

@@ -19,10 +19,14 @@ class DataSession;
 /// alive become inert and their commit() fails. A guard may outlive its session: the session's
 /// end rolls its units back, and the guard holds only a weak handle to it, so it becomes inert
 /// too (commit() fails, rollback() and the destructor do nothing). Move-only.
+/// A Read guard opens the outermost unit with a deferred BEGIN instead: its statements share
+/// one snapshot of the shared tables without keeping other writers out (TEMP tables may be
+/// written); nested, it is an ordinary savepoint.
 class Transaction
 {
 public:
-    explicit Transaction(DataSession &session);
+    enum class Kind { Write, Read };
+    explicit Transaction(DataSession &session, Kind kind = Kind::Write);
     Transaction(Transaction &&other) noexcept;
     Transaction &operator=(Transaction &&) = delete;
     Transaction(const Transaction &) = delete;

@@ -40,6 +40,9 @@ public:
     vx::FrmParent *
     open(const QString &name, const QVariant &caption = {}, qint64 fmid = 0, int par1 = 0);
 
+    /// The manager the screens open in (for a screen opened outside the registry).
+    FrmAdmin &manager() const { return m_manager; }
+
 private:
     FrmAdmin &m_manager;
     QMap<QString, Factory> m_factories;

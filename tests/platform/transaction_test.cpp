@@ -4,6 +4,7 @@
 
 #include <platform/cursor.h>
 #include <platform/datasession.h>
+#include <platform/query.h>
 #include <platform/transaction.h>
 
 #include <gtest/gtest.h>
@@ -135,3 +136,38 @@ TEST_F(TransactionTest, SecondWriterWaitsBoundedAndFailsAsLocked)
 }
 
 } // namespace
+
+// A read unit sees one snapshot however others commit meanwhile, keeps no writer out, and
+// may fill TEMP tables of its own.
+TEST_F(TransactionTest, ReadUnitSeesOneSnapshotAndKeepsNoWriterOut)
+{
+    testsupport::addGoods(*m_goods, u"A"_s, u"A"_s);
+    auto other = openSession();
+    ASSERT_TRUE(other);
+    Cursor *theirs = openGoods(*other);
+    ASSERT_TRUE(theirs);
+    auto count = [this] {
+        Query q = m_session->query(u"SELECT count(*) FROM ZBOZI"_s);
+        EXPECT_TRUE(q.exec().ok());
+        (void)q.next();
+        const qint64 n = q.value(0).toLongLong();
+        q.finish();
+        return n;
+    };
+    {
+        Transaction read = m_session->beginRead();
+        ASSERT_TRUE(read.isActive());
+        EXPECT_EQ(count(), 1);
+        {
+            Transaction write(*other);
+            ASSERT_TRUE(write.isActive());
+            testsupport::addGoods(*theirs, u"B"_s, u"B"_s);
+            ASSERT_TRUE(write.commit());
+        }
+        EXPECT_EQ(count(), 1);
+        ASSERT_TRUE(m_session->createTempFromQuery(u"KOPIE"_s, u"SELECT kod FROM ZBOZI"_s).ok());
+        EXPECT_EQ(m_session->cursor(u"KOPIE"_s)->count(), 1);
+        ASSERT_TRUE(read.commit());
+    }
+    EXPECT_EQ(count(), 2);
+}

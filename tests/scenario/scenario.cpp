@@ -5,9 +5,11 @@
 #include <platform/query.h>
 #include <shell/frmadmin.h>
 #include <shell/frmreg.h>
+#include <shell/listgrid.h>
 #include <shell/mainwindow.h>
 #include <shell/startup.h>
 #include <vx_class/core/errorlog.h>
+#include <vx_class/printing/fm_tiskw.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -78,7 +80,7 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
            u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
            u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s,
-           u"expect-file-size"_s, u"context"_s};
+           u"expect-file-size"_s, u"context"_s,        u"file-answer"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -365,6 +367,23 @@ Runner::Outcome Runner::perform(const Step &step)
         if (m_turns >= MaxTurns)
             fail(step, u"got "_s + rows);
         return Outcome::Retry;
+    }
+    if (c == u"file-answer"_s) {
+        // file-answer NAME PATH: the print dialog or list grid NAME takes PATH (in the working
+        // folder) as the answer of its next file question.
+        QWidget *widget = findWidget(step.name, false);
+        if (!widget)
+            return Outcome::Retry;
+        const QString file = path(step.rest);
+        if (auto *dialog = qobject_cast<vx::FM_TISKW *>(widget))
+            dialog->chooseFile = [file](const QString &, const QString &) { return file; };
+        else if (auto *grid = qobject_cast<shell::ListGrid *>(widget))
+            grid->askExportFile = [file](QWidget *) { return file; };
+        else {
+            fail(step, u"asks for no file"_s);
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
     }
     if (c == u"pick"_s || c == u"expect-cell"_s || c == u"expect-rows"_s) {
         auto *view = qobject_cast<QAbstractItemView *>(findWidget(step.name, false));

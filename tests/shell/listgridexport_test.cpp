@@ -118,11 +118,7 @@ protected:
 
     QStringList waits() const
     {
-        QStringList texts;
-        for (const auto &shown : m_messages.shown())
-            if (shown.kind == platform::ScriptedMessages::Kind::Wait)
-                texts << shown.text;
-        return texts;
+        return m_messages.texts(platform::ScriptedMessages::Kind::Wait);
     }
 };
 
