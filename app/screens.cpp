@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include <catalogs/catalogscreens.h>
 #include <documents/documentscreens.h>
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void registerScreens(shell::FrmReg &registry)
 {
     documents::registerDocumentScreens(registry);
+    catalogs::registerCatalogScreens(registry);
 }
 
 } // namespace app
