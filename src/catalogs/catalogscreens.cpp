@@ -1,5 +1,7 @@
 #include "catalogscreens.h"
 
+#include "fmafm.h"
+#include "fmafm1.h"
 #include "fmcenik.h"
 #include "fmcenik1.h"
 
@@ -9,6 +11,8 @@ void registerCatalogScreens(shell::FrmReg &registry)
 {
     FmCenik::registerIn(registry);
     FmCenik1::registerIn(registry);
+    FmAfm::registerIn(registry);
+    FmAfm1::registerIn(registry);
 }
 
 } // namespace catalogs

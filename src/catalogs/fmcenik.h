@@ -2,22 +2,11 @@
 // item editor, the print dialog and the stock card.
 #pragma once
 
-#include <vx_class/forms/frmchild.h>
-
-class QPushButton;
-
-namespace platform {
-class Cursor;
-}
-
-namespace shell {
-class FrmReg;
-class ListGrid;
-} // namespace shell
+#include "cataloglist.h"
 
 namespace catalogs {
 
-class FmCenik : public vx::FrmChild
+class FmCenik : public CatalogList
 {
     Q_OBJECT
 
@@ -26,32 +15,22 @@ public:
 
     FmCenik(vx::FormManager &manager, shell::FrmReg &registry);
 
-    /// Registers "FMCENIK"; it opens for a user whose right is allowed or read-only.
-    static void registerIn(shell::FrmReg &registry);
+    static void registerIn(shell::FrmReg &registry) { registerList<FmCenik>(registry, u"FMCENIK"_qs); }
 
     /// Opens its tables and rebuilds the item keys when the sort mode changed since.
     bool usefiles() override;
-    bool init(const vx::FormArgs &args) override;
     /// The item editor of the current row; nothing without one.
     void vyber() override;
-    void nastav_grid();
-    /// " nová": asks, stores the item with the settings' defaults and opens its editor.
-    void nova();
-    /// " smazat": asks and marks the current item retired.
-    void smazat();
+    void nastav_grid() override;
+    /// Asks, stores the item with the settings' defaults and opens its editor.
+    void nova() override;
     /// " karta": the stock card of the current item over every warehouse.
     void karta();
 
-    platform::Cursor *cenik() const;
-    shell::ListGrid *grid;
-    QPushButton *cmdOtevrit;
-    QPushButton *cmdNova;
-    QPushButton *cmdSmazat;
-    QPushButton *cmdTisk;
+    platform::Cursor *list() const override;
     QPushButton *cmdKarta;
 
 private:
-    shell::FrmReg &m_registry;
     int m_ckodTrid = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "fmcenik1.h"
 
+#include "codecheck.h"
 #include "fmcenik.h"
 
 #include <model/itemkey.h>
@@ -61,36 +62,16 @@ vx::MaskBox *numberBox(QWidget *parent, const QString &name, const QString &mask
 } // namespace
 
 FmCenik1::FmCenik1(vx::FormManager &manager, shell::FrmReg &registry)
-    : vx::FrmEditChild(manager)
+    : CatalogEditor(manager, u"FMCENIK1"_s, Alias, FmCenik::Right)
     , m_registry(registry)
 {
-    setObjectName(u"FMCENIK1"_s);
     resize(560, 400);
-    auto *layout = new QVBoxLayout(this);
-    pages = new shell::VxPgfm(u"Pageframe1"_s, 2, this);
-    pages->setTabText(0, u"Základní údaje"_s);
-    pages->setTabText(1, u"Další informace"_s);
     buildPage1(pages->widget(0));
     buildPage2(pages->widget(1));
-    layout->addWidget(pages);
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(buttons1());
-    bar->addStretch();
-    chkVyrazeno = new vx::VxCheckBox(u"chkVyrazeno"_s, u"Vyřazeno"_s, this);
-    bar->addWidget(chkVyrazeno);
-    layout->addLayout(bar);
 
     connect(txtKod, &QLineEdit::editingFinished, this, &FmCenik1::leaveKod);
-    connect(txtKod, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // The "!" of the code mask: letters go in upper case.
-        if (!m_upperCode || text == text.toUpper())
-            return;
-        const int at = txtKod->cursorPosition();
-        txtKod->setText(text.toUpper());
-        txtKod->setCursorPosition(at);
-        if (platform::Cursor *c = cenik(); c && c->isEditing() && !isReadOnly())
-            c->buffer().setText(u"kod"_s, txtKod->text());
-    });
+    // The "!" of the code mask.
+    keepUpper(txtKod, u"kod"_s, [this] { return m_upperCode; });
     connect(txtSazDph, &QLineEdit::editingFinished, this, &FmCenik1::leaveSazDph);
     connect(txtEu, &QLineEdit::editingFinished, this, &FmCenik1::leaveEu);
     connect(txtEuSdph, &QLineEdit::editingFinished, this, &FmCenik1::leaveEuSdph);
@@ -103,17 +84,10 @@ FmCenik1::FmCenik1(vx::FormManager &manager, shell::FrmReg &registry)
     connect(txtObjem, &QLineEdit::editingFinished, this, [this] {
         takeNumber(txtObjem, u"objem"_s, 3);
     });
-    auto flag = [this](vx::VxCheckBox *box, const QString &field) {
-        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
-            if (platform::Cursor *c = cenik(); c && c->isEditing() && !isReadOnly())
-                c->buffer().setLogical(field, on);
-        });
-    };
-    flag(chkNesklad, u"nesklad"_s);
-    flag(chkVyrazeno, u"vyrazeno"_s);
+    bindFlag(chkNesklad, u"nesklad"_s);
     connect(cmbUcto, &QComboBox::activated, this, [this] {
-        if (platform::Cursor *c = cenik(); c && c->isEditing() && !isReadOnly())
-            c->buffer().setInteger(u"id_ucto"_s, cmbUcto->value().toLongLong());
+        if (writable())
+            edited()->buffer().setInteger(u"id_ucto"_s, cmbUcto->value().toLongLong());
     });
 }
 
@@ -198,11 +172,6 @@ void FmCenik1::registerIn(shell::FrmReg &registry)
     });
 }
 
-platform::Cursor *FmCenik1::cenik() const
-{
-    return session().cursor(Alias);
-}
-
 bool FmCenik1::usefiles()
 {
     for (const char16_t *table : {u"CENIK", u"CENIK_U", u"NAST", u"MENY", u"STAV", u"POHYB", u"AFM"})
@@ -210,7 +179,7 @@ bool FmCenik1::usefiles()
             uklid();
             return false;
         }
-    (void)cenik()->setOrder(u"kod"_s);
+    (void)edited()->setOrder(u"kod"_s);
     std::vector<std::pair<QString, QVariant>> groups{{QString(), qint64(0)}};
     platform::Query query
         = session().query(u"SELECT nazev, id FROM CENIK_U ORDER BY nazev COLLATE CZECH, id"_s);
@@ -236,24 +205,15 @@ bool FmCenik1::usefiles()
 
 bool FmCenik1::init(const vx::FormArgs &args)
 {
-    platform::Cursor *c = cenik();
-    m_id = args.id < 0 ? -args.id : args.id;
-    if (!c->goTo(m_id)) {
-        platform::messages().box(u"Položka ceníku nebyla nalezena."_s, platform::Box::Stop,
-                                 vx::globals().msgcap);
+    if (!startEditing(args, u"Položka ceníku nebyla nalezena."_s))
         return false;
-    }
-    setNovaPolozka(args.id < 0);
-    c->edit();
-    aliases().push_back({Alias, true});
+    platform::Cursor *c = edited();
     bindText(txtKod, Alias, u"kod"_s);
     bindText(txtNazev, Alias, u"nazev"_s);
     bindText(txtNazev2, Alias, u"nazev2"_s);
     bindText(txtJm, Alias, u"jm"_s);
     bindText(txtEan, Alias, u"ean"_s);
-    auto *admin = dynamic_cast<shell::FrmAdmin *>(&manager());
-    const bool readOnly = !(admin && admin->right(FmCenik::Right) == vx::Security::Allowed);
-
+    const bool readOnly = readOnlyRight();
     if (novaPolozka()) {
         platform::messages().wait(u"Hledám nádledující volný kód"_s);
         const QString code = novy_kod(c->buffer().text(u"kod"_s));
@@ -280,40 +240,35 @@ bool FmCenik1::init(const vx::FormArgs &args)
     if (mask.startsWith(u'9'))
         txtKod->setValidator(new QRegularExpressionValidator(
             QRegularExpression(u"[0-9 ]{0,%1}"_s.arg(m_ckodLen)), txtKod));
-    setReadOnly(readOnly);
     for (vx::MaskBox *box : {txtSazDph, txtEu, txtEuSdph, txtMinStav, txtHmotn, txtObjem})
         box->setReadOnly(readOnly);
     chkNesklad->setEnabled(!readOnly);
-    chkVyrazeno->setEnabled(!readOnly);
     cmbUcto->setEnabled(!readOnly);
-    refreshControls();
-    txtKod->setFocus();
+    finishEditing(txtKod);
     return true;
 }
 
 void FmCenik1::refreshControls()
 {
-    FrmEditChild::refreshControls();
-    platform::Cursor *c = cenik();
-    if (!c)
+    CatalogEditor::refreshControls();
+    if (!edited())
         return;
-    const platform::Record &r = c->isEditing() ? c->buffer() : c->row();
+    const platform::Record &r = shown();
     txtSazDph->setNumber(r.integer(u"saz_dph"_s));
     txtEu->setNumber(r.currency(u"eu"_s).units(), 4);
     txtEuSdph->setNumber(r.currency(u"eu_sdph"_s).units(), 4);
     txtMinStav->setNumber(r.currency(u"min_stav"_s).units(), 4);
     txtHmotn->setNumber(r.integer(u"hmotn"_s));
     txtObjem->setNumber(r.decimal(u"objem"_s).units(), 3);
-    const QSignalBlocker a(chkNesklad), b(chkVyrazeno);
+    const QSignalBlocker quiet(chkNesklad);
     chkNesklad->setChecked(r.logical(u"nesklad"_s));
-    chkVyrazeno->setChecked(r.logical(u"vyrazeno"_s));
     if (!cmbUcto->setValue(qint64(r.integer(u"id_ucto"_s))))
         cmbUcto->setValue(qint64(0));
 }
 
 void FmCenik1::showPurchases()
 {
-    platform::Cursor *c = cenik();
+    platform::Cursor *c = edited();
     const platform::Record &r = c->buffer();
     const char16_t *prices[] = {u"nakup", u"nakup1", u"nakup2"};
     const char16_t *docs[] = {u"id_pohybn", u"id_pohybn1", u"id_pohybn2"};
@@ -345,9 +300,9 @@ void FmCenik1::openPurchase(int row)
 
 void FmCenik1::takeNumber(vx::MaskBox *box, const QString &field, int scale)
 {
-    platform::Cursor *c = cenik();
-    if (!c || !c->isEditing() || isReadOnly())
+    if (!writable())
         return;
+    platform::Cursor *c = edited();
     platform::Record &r = c->buffer();
     const int at = r.indexOf(field);
     const auto value = box->number(r.field(at).type == 'Y' ? 4 : scale);
@@ -368,9 +323,9 @@ void FmCenik1::takeNumber(vx::MaskBox *box, const QString &field, int scale)
 
 void FmCenik1::leaveKod()
 {
-    platform::Cursor *c = cenik();
-    if (!c || !c->isEditing() || isReadOnly())
+    if (!writable())
         return;
+    platform::Cursor *c = edited();
     c->buffer().setText(u"kod"_s, txtKod->text());
     const QString key = model::ItemKey::genKlic(txtKod->text(), m_ckodTrid);
     if (key.trimmed() != c->buffer().text(u"klic"_s).trimmed())
@@ -379,9 +334,9 @@ void FmCenik1::leaveKod()
 
 void FmCenik1::leaveSazDph()
 {
-    platform::Cursor *c = cenik();
-    if (!c || !c->isEditing() || isReadOnly())
+    if (!writable())
         return;
+    platform::Cursor *c = edited();
     const auto typed = txtSazDph->number();
     const int rate = typed ? int(*typed) : -1;
     if (rate == 0 || std::find(m_sazby.begin(), m_sazby.end(), rate) != m_sazby.end()) {
@@ -434,9 +389,9 @@ void FmCenik1::reconcile(vx::MaskBox *left,
                          PriceFix (*rule)(Currency, Currency, int),
                          const QString &question)
 {
-    platform::Cursor *c = cenik();
-    if (!c || !c->isEditing() || isReadOnly())
+    if (!writable())
         return;
+    platform::Cursor *c = edited();
     takeNumber(left, leftField, 4);
     platform::Record &r = c->buffer();
     const PriceFix fix
@@ -455,42 +410,17 @@ void FmCenik1::reconcile(vx::MaskBox *left,
 
 bool FmCenik1::kontrola()
 {
-    platform::Cursor *c = cenik();
+    platform::Cursor *c = edited();
     if (!c)
         return true;
     const QString code = (c->isEditing() ? c->buffer() : c->row()).text(u"kod"_s).trimmed();
-    platform::Query q = session().query(
-        u"SELECT nazev FROM CENIK WHERE kod = ? AND id <> ? ORDER BY nazev COLLATE CZECH, id"_s);
-    QStringList names;
-    if (q.exec({code, m_id}).ok()) {
-        while (true) {
-            auto more = q.next();
-            if (!more.ok() || !more.value())
-                break;
-            names << q.value(0).toString().trimmed();
-        }
-    }
-    q.finish();
-    if (names.isEmpty())
-        return true;
-    QString text = u"Kód '"_s + code + u"' je již použit u položek:\r"_s;
-    for (const QString &name : names)
-        text += name + u'\r';
-    platform::messages().box(text, platform::Box::Stop, vx::globals().msgcap);
-    return false;
+    return CodeCheck::kontrola(session(), Alias, u"nazev"_s, code, code, m_id);
 }
 
 QString FmCenik1::novy_kod(const QString &code)
 {
     auto taken = [this](const QString &candidate) {
-        platform::Query q = session().query(u"SELECT 1 FROM CENIK WHERE kod = ? AND id <> ? LIMIT 1"_s);
-        bool held = false;
-        if (q.exec({candidate, m_id}).ok()) {
-            auto row = q.next();
-            held = row.ok() && row.value();
-        }
-        q.finish();
-        return held;
+        return CodeCheck::taken(session(), Alias, candidate, m_id);
     };
     const QString start = code.trimmed();
     if (!taken(start))

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <platform/currency.h>
-#include <vx_class/forms/frmeditchild.h>
+#include "catalogeditor.h"
 
 #include <array>
 #include <optional>
@@ -29,7 +29,7 @@ class VxComboBox;
 
 namespace catalogs {
 
-class FmCenik1 : public vx::FrmEditChild
+class FmCenik1 : public CatalogEditor
 {
     Q_OBJECT
 
@@ -67,9 +67,6 @@ public:
     /// An open button of the purchase panel (0 to 2): the receipt read-only.
     void openPurchase(int row);
 
-    platform::Cursor *cenik() const;
-
-    shell::VxPgfm *pages;
     vx::TBox *txtKod;
     vx::TBox *txtNazev;
     vx::TBox *txtNazev2;
@@ -87,7 +84,6 @@ public:
     std::array<vx::TBox *, 3> txtCislo{};
     std::array<vx::TBox *, 3> txtDatum{};
     std::array<QPushButton *, 3> cmdPrijemka{};
-    vx::VxCheckBox *chkVyrazeno;
 
 protected:
     bool checkBeforeSave() override { return kontrola(); }
@@ -112,7 +108,6 @@ private:
                    const QString &question);
 
     shell::FrmReg &m_registry;
-    qint64 m_id = 0;
     int m_ckodTrid = 1;
     int m_ckodLen = 4;
     bool m_upperCode = false;

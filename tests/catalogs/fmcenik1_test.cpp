@@ -104,7 +104,7 @@ TEST_F(FmCenik1Test, LeavingAPriceSetsOrOffersTheOtherPrice)
     m_messages.answer(platform::Answer::Yes);
     type(editor->txtEu, u"100"_s);
     EXPECT_EQ(boxes().last(), u"Opravit cenu s DPH na 120,00 Kč ?"_s);
-    EXPECT_EQ(editor->cenik()->buffer().currency(u"eu_sdph"_s), money("120"));
+    EXPECT_EQ(editor->edited()->buffer().currency(u"eu_sdph"_s), money("120"));
     EXPECT_EQ(editor->txtEuSdph->number(4), money("120").units());
 
     m_messages.answer(platform::Answer::Yes);
@@ -119,7 +119,7 @@ TEST_F(FmCenik1Test, LeavingAPriceSetsOrOffersTheOtherPrice)
     m_messages.clear();
     type(editor->txtEuSdph, u"240"_s);
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_EQ(editor->cenik()->buffer().currency(u"eu"_s), money("200"));
+    EXPECT_EQ(editor->edited()->buffer().currency(u"eu"_s), money("200"));
     EXPECT_EQ(editor->txtEu->number(4), money("200").units());
 }
 
@@ -136,7 +136,7 @@ TEST_F(FmCenik1Test, VatRateOutsideTheSettingsBecomesTheBaseRate)
     for (const auto &c : cases) {
         m_messages.clear();
         type(editor->txtSazDph, QString::fromUtf8(c.typed));
-        EXPECT_EQ(editor->cenik()->buffer().integer(u"saz_dph"_s), c.kept) << c.typed;
+        EXPECT_EQ(editor->edited()->buffer().integer(u"saz_dph"_s), c.kept) << c.typed;
         EXPECT_EQ(editor->txtSazDph->number(), c.kept) << c.typed;
         EXPECT_EQ(boxes(), c.kept == std::atoi(c.typed) ? QStringList()
                                                         : QStringList{u"Sazba DPH byla opravena."_s})
@@ -158,7 +158,7 @@ TEST_F(FmCenik1Test, LeavingTheCodeWritesTheKeyOfTheMode)
         FmCenik1 *editor = openEditor(id, QString::number(id));
         ASSERT_NE(editor, nullptr);
         type(editor->txtKod, QString::fromUtf8(c.code));
-        EXPECT_EQ(editor->cenik()->buffer().text(u"klic"_s), QString::fromUtf8(c.key)) << c.code;
+        EXPECT_EQ(editor->edited()->buffer().text(u"klic"_s), QString::fromUtf8(c.key)) << c.code;
         m_messages.answer(platform::Answer::Yes);
         editor->saveButton()->click();
         EXPECT_EQ(stored(u"klic"_s, id), QString::fromUtf8(c.key));
