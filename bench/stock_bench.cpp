@@ -1,5 +1,6 @@
 // Opening the stock status over 100,000 balances and the stock card of an item with 100,000
 // lines, each against the bare SQLite query that fetches the first page of the same rows.
+#include "benchfolder.h"
 #include "benchpair.h"
 
 #include <documents/documentscreens.h>
@@ -39,14 +40,7 @@ void run(sqlite3 *db, const char *sql)
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-sqlite3 *openBare(const QString &folder)
-{
-    sqlite3 *db = nullptr;
-    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 900);
-    return db;
-}
+using bench::openBare;
 
 // 100 warehouses × 1,000 items of balances; item 1 has 100,000 lines in 1,000 documents.
 QString folder()
