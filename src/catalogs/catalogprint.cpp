@@ -80,7 +80,8 @@ CatalogPrint::CatalogPrint(vx::FormManager &manager,
     optTrideni = new vx::VxOptionGroup(u"optTrideni"_s, this);
     optTrideni->setOptions(orders);
     cmdTisk = new QPushButton(u" tisk"_s, this);
-    cmdTisk->setObjectName(u"cmdTisk"_s);
+    // Not "cmdTisk": the list that opened the dialog has a button of that name.
+    cmdTisk->setObjectName(u"cmdTiskSestavy"_s);
     cmdTisk->setToolTip(u"Tisk sestavy"_s);
     layout->addWidget(group(this, u"1. Tvar sestavy"_s, optTvar));
     layout->addWidget(group(this, u"2. Výběr položek"_s, podmKod, podmNazev));

@@ -417,6 +417,19 @@ bool FmCenik1::kontrola()
     return CodeCheck::kontrola(session(), Alias, u"nazev"_s, code, code, m_id);
 }
 
+bool FmCenik1::checkBeforeSave()
+{
+    if (!kontrola())
+        return false;
+    if (writable()) {
+        platform::Record &r = edited()->buffer();
+        const QString key = model::ItemKey::genKlic(r.text(u"kod"_s), m_ckodTrid);
+        if (key.trimmed() != r.text(u"klic"_s).trimmed())
+            r.setText(u"klic"_s, key);
+    }
+    return true;
+}
+
 QString FmCenik1::novy_kod(const QString &code)
 {
     auto taken = [this](const QString &candidate) {

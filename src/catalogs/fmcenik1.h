@@ -86,7 +86,9 @@ public:
     std::array<QPushButton *, 3> cmdPrijemka{};
 
 protected:
-    bool checkBeforeSave() override { return kontrola(); }
+    /// The duplicate check; a row that passes it gets the key of its code, however the code
+    /// came into the buffer.
+    bool checkBeforeSave() override;
 
 private:
     void buildPage1(QWidget *page);
