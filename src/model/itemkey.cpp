@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace model {
@@ -28,6 +31,22 @@ void klicFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// The sort mode and the mode the keys were built for; nullopt without a settings row.
+platform::Result<std::optional<std::pair<int, int>>> modes(platform::DataSession &session)
+{
+    platform::Query query = session.query(u"SELECT ckod_trid, ckod_tridp FROM NAST LIMIT 1"_s);
+    if (auto run = query.exec(); !run)
+        return run.error();
+    auto row = query.next();
+    if (!row)
+        return row.error();
+    std::optional<std::pair<int, int>> found;
+    if (row.value())
+        found = std::pair{query.value(0).toInt(), query.value(1).toInt()};
+    query.finish();
+    return found;
+}
+
 } // namespace
 
 QString ItemKey::genKlic(const QString &code, int ckodTrid)
@@ -45,27 +64,24 @@ QString ItemKey::genKlic(const QString &code, int ckodTrid)
 
 platform::Result<bool> ItemKey::rebuild(platform::DataSession &session)
 {
+    // Opening the price list mostly finds the keys current: that needs no write lock.
+    auto before = modes(session);
+    if (!before)
+        return before.error();
+    if (!before.value() || before.value()->first == before.value()->second)
+        return false;
     platform::Transaction tx(session);
     if (!tx.isActive()) {
         auto failed = tx.commit();
         return failed.error();
     }
-    // Read inside the unit of work: two workstations opening at once rebuild only once.
-    platform::Query modes = session.query(u"SELECT ckod_trid, ckod_tridp FROM NAST LIMIT 1"_s);
-    if (auto run = modes.exec(); !run)
-        return run.error();
-    auto row = modes.next();
-    if (!row)
-        return row.error();
-    if (!row.value()) {
-        modes.finish();
+    // Read again inside the unit of work: two workstations opening at once rebuild only once.
+    auto now = modes(session);
+    if (!now)
+        return now.error();
+    if (!now.value() || now.value()->first == now.value()->second)
         return false;
-    }
-    const int mode = modes.value(0).toInt();
-    const int built = modes.value(1).toInt();
-    modes.finish();
-    if (mode == built)
-        return false;
+    const int mode = now.value()->first;
     sqlite3 *db = session.connection().handle();
     if (sqlite3_create_function_v2(db,
                                    "tavro_klic",
