@@ -52,11 +52,7 @@ double bareFirstPage(const QString &folder)
     const auto start = std::chrono::steady_clock::now();
     sqlite3 *db = openBare(folder);
     sqlite3_stmt *page = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT * FROM CENIK ORDER BY klic, id LIMIT ?",
-                       -1,
-                       &page,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM CENIK ORDER BY klic, id LIMIT ?", -1, &page, nullptr);
     sqlite3_bind_int(page, 1, Page);
     sqlite3_int64 sum = 0;
     while (sqlite3_step(page) == SQLITE_ROW)
@@ -121,8 +117,11 @@ void rebuildKlic100k(benchmark::State &state)
         const auto bareStart = std::chrono::steady_clock::now();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
-                     mode == 1 ? "UPDATE CENIK SET klic = 'X' || kod" : "UPDATE CENIK SET klic = kod",
-                     nullptr, nullptr, nullptr);
+                     mode == 1 ? "UPDATE CENIK SET klic = 'X' || kod"
+                               : "UPDATE CENIK SET klic = kod",
+                     nullptr,
+                     nullptr,
+                     nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         run.bare = millisecondsSince(bareStart);
         sqlite3_close(db);

@@ -29,7 +29,8 @@ CatalogList::CatalogList(vx::FormManager &manager,
     auto *layout = new QVBoxLayout(this);
     m_bar = new QHBoxLayout;
     using documents::FMSTAV;
-    cmdOtevrit = FMSTAV::barButton(this, u" otevřít"_s, u"cmdOtevrit"_s, u"Otevřít detail položky"_s);
+    cmdOtevrit
+        = FMSTAV::barButton(this, u" otevřít"_s, u"cmdOtevrit"_s, u"Otevřít detail položky"_s);
     cmdNova = FMSTAV::barButton(this, u" nová"_s, u"cmdNova"_s, u"Založit novou položku"_s);
     cmdSmazat = FMSTAV::barButton(this, u" smazat"_s, u"cmdSmazat"_s, u"Vymazat položku"_s);
     cmdTisk = FMSTAV::barButton(this, u" tisk"_s, u"cmdTisk"_s, printTip);
@@ -51,8 +52,9 @@ CatalogList::CatalogList(vx::FormManager &manager,
     });
 }
 
-bool CatalogList::openTables(vx::FrmParent &form,
-                             std::initializer_list<std::pair<const char16_t *, const char16_t *>> tables)
+bool CatalogList::openTables(
+    vx::FrmParent &form,
+    std::initializer_list<std::pair<const char16_t *, const char16_t *>> tables)
 {
     for (const auto &[alias, file] : tables) {
         const QString a = QString::fromUtf16(alias);
@@ -99,14 +101,17 @@ void CatalogList::smazat()
         platform::Record row = rows->row();
         row.setLogical(u"vyrazeno"_s, true);
         if (auto written = rows->update(row); !written)
-            platform::messages().box(written.error().text, platform::Box::Stop, vx::globals().msgcap);
+            platform::messages().box(
+                written.error().text, platform::Box::Stop, vx::globals().msgcap);
         rows->refresh();
     }
     grid->requery();
     grid->setFocus();
 }
 
-bool CatalogList::insertAndEdit(platform::Record row, const QString &editor, const QVariant &caption)
+bool CatalogList::insertAndEdit(platform::Record row,
+                                const QString &editor,
+                                const QVariant &caption)
 {
     platform::Cursor *rows = list();
     auto id = rows->insert(row);

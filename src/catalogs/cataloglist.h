@@ -50,8 +50,9 @@ public:
 
     /// Opens `tables` (alias, file) for `form`, a second alias of a table as a further view;
     /// false after the first failure, the form's tables closed.
-    static bool openTables(vx::FrmParent &form,
-                           std::initializer_list<std::pair<const char16_t *, const char16_t *>> tables);
+    static bool
+    openTables(vx::FrmParent &form,
+               std::initializer_list<std::pair<const char16_t *, const char16_t *>> tables);
     /// The background of a row: retired rows stand out.
     static QColor rowColor(const platform::Record &row);
     /// Whether the user of `manager` may change the rows under `right`.

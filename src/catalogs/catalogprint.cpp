@@ -40,7 +40,8 @@ void nameFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-QGroupBox *group(QWidget *parent, const QString &caption, QWidget *content, QWidget *second = nullptr)
+QGroupBox *
+group(QWidget *parent, const QString &caption, QWidget *content, QWidget *second = nullptr)
 {
     auto *box = new QGroupBox(caption, parent);
     auto *layout = new QVBoxLayout(box);
@@ -119,7 +120,8 @@ bool CatalogPrint::fill(const QString &sql,
     if (podmKod->active()) {
         where << u"t.kod >= ? AND t.kod <= ?"_s;
         if (codeAsNumber)
-            values << podmKod->text1().trimmed().toLongLong() << podmKod->text2().trimmed().toLongLong();
+            values << podmKod->text1().trimmed().toLongLong()
+                   << podmKod->text2().trimmed().toLongLong();
         else
             values << podmKod->text1().trimmed() << podmKod->text2().trimmed();
     }
@@ -127,16 +129,25 @@ bool CatalogPrint::fill(const QString &sql,
         if (name->isEmpty())
             where << u"0"_s; // an empty text selects nothing
         else {
-            where << u"instr(tavro_jmeno(t."_s + nameField + u", ?, t."_s + supplement + u"), ?) > 0"_s;
+            where << u"instr(tavro_jmeno(t."_s + nameField + u", ?, t."_s + supplement
+                         + u"), ?) > 0"_s;
             values << nameWidth << *name;
         }
     }
     sqlite3 *db = session().connection().handle();
-    if (sqlite3_create_function_v2(db, "tavro_jmeno", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, &nameFunction, nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(db,
+                                   "tavro_jmeno",
+                                   3,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr,
+                                   &nameFunction,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr)
         != SQLITE_OK)
         return false;
-    const QString query = sql + (where.isEmpty() ? QString() : u" WHERE "_s + where.join(u" AND "_s));
+    const QString query
+        = sql + (where.isEmpty() ? QString() : u" WHERE "_s + where.join(u" AND "_s));
     auto built = session().createTempFromQuery(Alias, query, values, fields);
     if (!built) {
         platform::messages().box(built.error().text, platform::Box::Stop, vx::globals().msgcap);

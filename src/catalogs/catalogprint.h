@@ -4,11 +4,10 @@
 #pragma once
 
 #include <platform/reportdata.h>
-
-#include <optional>
 #include <vx_class/forms/frmchild.h>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 

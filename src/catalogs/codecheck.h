@@ -23,10 +23,8 @@ public:
                                const QVariant &code,
                                qint64 ownId);
     /// Whether a stored row of `table` other than `ownId` holds `code`.
-    static bool taken(platform::DataSession &session,
-                      const QString &table,
-                      const QVariant &code,
-                      qint64 ownId);
+    static bool
+    taken(platform::DataSession &session, const QString &table, const QVariant &code, qint64 ownId);
     /// The duplicate check of an editor's save: true when nobody else holds the code;
     /// otherwise tells "Kód '<shown>' je již použit u položek:" with the names and gives false.
     static bool kontrola(platform::DataSession &session,

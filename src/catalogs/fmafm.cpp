@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 namespace catalogs {
@@ -38,7 +37,8 @@ platform::Cursor *FmAfm::list() const
 
 bool FmAfm::usefiles()
 {
-    if (!openTables(*this, {{u"FIRMA", u"FIRMA"}, {u"AFM", u"AFM"}, {u"AFM1", u"AFM"}, {u"NAST", u"NAST"}}))
+    if (!openTables(
+            *this, {{u"FIRMA", u"FIRMA"}, {u"AFM", u"AFM"}, {u"AFM1", u"AFM"}, {u"NAST", u"NAST"}}))
         return false;
     list()->first();
     return true;
@@ -65,7 +65,8 @@ void FmAfm::vyber()
     platform::Cursor *rows = list();
     if (!rows || rows->eof())
         return;
-    m_registry.open(u"FMAFM1"_s, qint64(rows->row().integer(u"kod"_s)), rows->row().integer(u"id"_s));
+    m_registry.open(
+        u"FMAFM1"_s, qint64(rows->row().integer(u"kod"_s)), rows->row().integer(u"id"_s));
 }
 
 qint64 FmAfm::nextCode(platform::DataSession &session, qint64 nextAfm)
@@ -94,7 +95,8 @@ qint64 FmAfm::nextCode(platform::DataSession &session, qint64 nextAfm)
 
 void FmAfm::nova()
 {
-    if (platform::messages().box(u"Založit novou položku do adresáře ?"_s, Ask, vx::globals().msgcap)
+    if (platform::messages().box(
+            u"Založit novou položku do adresáře ?"_s, Ask, vx::globals().msgcap)
         != platform::Answer::Yes)
         return;
     platform::Cursor *nast = session().cursor(u"NAST"_s);

@@ -1,7 +1,7 @@
 #include "fmafm1.h"
 
-#include "codecheck.h"
 #include "cataloglist.h"
+#include "codecheck.h"
 #include "fmafm.h"
 
 #include <platform/cursor.h>
@@ -79,12 +79,13 @@ FmAfm1::FmAfm1(vx::FormManager &manager)
             txtKod->setParent(widget);
             grid->addWidget(txtKod, row++, 1);
         }
-        for (const Place &place : page == 0 ? std::span<const Place>(Page1) : std::span<const Place>(Page2)) {
+        for (const Place &place :
+             page == 0 ? std::span<const Place>(Page1) : std::span<const Place>(Page2)) {
             vx::TBox *box = addBox(widget, QString::fromUtf16(place.field), place.length);
             if (place.label) {
                 column = 1;
-                grid->addWidget(new QLabel(QString::fromUtf16(place.label), widget), row, 0,
-                                Qt::AlignRight);
+                grid->addWidget(
+                    new QLabel(QString::fromUtf16(place.label), widget), row, 0, Qt::AlignRight);
                 grid->addWidget(box, row++, column++);
             } else {
                 grid->addWidget(box, row - 1, column++);

@@ -32,7 +32,9 @@ platform::Cursor *FmCenik::list() const
 
 bool FmCenik::usefiles()
 {
-    if (!openTables(*this, {{u"FIRMA", u"FIRMA"}, {u"CENIK", u"CENIK"}, {u"NAST", u"NAST"}, {u"STAV", u"STAV"}}))
+    if (!openTables(
+            *this,
+            {{u"FIRMA", u"FIRMA"}, {u"CENIK", u"CENIK"}, {u"NAST", u"NAST"}, {u"STAV", u"STAV"}}))
         return false;
     if (auto rebuilt = model::ItemKey::rebuild(session()); !rebuilt) {
         platform::messages().box(rebuilt.error().text, platform::Box::Stop, vx::globals().msgcap);
@@ -69,7 +71,8 @@ void FmCenik::vyber()
     platform::Cursor *rows = list();
     if (!rows || rows->eof())
         return;
-    m_registry.open(u"FMCENIK1"_s, rows->row().text(u"kod"_s).trimmed(), rows->row().integer(u"id"_s));
+    m_registry.open(
+        u"FMCENIK1"_s, rows->row().text(u"kod"_s).trimmed(), rows->row().integer(u"id"_s));
 }
 
 void FmCenik::nova()
@@ -97,7 +100,8 @@ void FmCenik::karta()
     platform::Cursor *rows = list();
     if (!rows || rows->eof())
         return;
-    m_registry.open(u"FMKARTA"_s, rows->row().text(u"kod"_s).trimmed(), rows->row().integer(u"id"_s), 0);
+    m_registry.open(
+        u"FMKARTA"_s, rows->row().text(u"kod"_s).trimmed(), rows->row().integer(u"id"_s), 0);
 }
 
 } // namespace catalogs

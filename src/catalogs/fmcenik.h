@@ -15,7 +15,10 @@ public:
 
     FmCenik(vx::FormManager &manager, shell::FrmReg &registry);
 
-    static void registerIn(shell::FrmReg &registry) { registerList<FmCenik>(registry, u"FMCENIK"_qs); }
+    static void registerIn(shell::FrmReg &registry)
+    {
+        registerList<FmCenik>(registry, u"FMCENIK"_qs);
+    }
 
     /// Opens its tables and rebuilds the item keys when the sort mode changed since.
     bool usefiles() override;

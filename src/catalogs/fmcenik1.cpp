@@ -4,8 +4,8 @@
 #include "fmcenik.h"
 
 #include <model/itemkey.h>
-#include <platform/czechformat.h>
 #include <platform/cursor.h>
+#include <platform/czechformat.h>
 #include <platform/date.h>
 #include <platform/decimal.h>
 #include <platform/messages.h>
@@ -97,15 +97,17 @@ void FmCenik1::buildPage1(QWidget *page)
     txtKod = textBox(page, u"txtKod"_s, 8);
     txtNazev = textBox(page, u"txtNazev"_s, 40);
     txtNazev2 = textBox(page, u"txtNazev2"_s, 60);
-    chkNesklad = new vx::VxCheckBox(
-        u"chkNesklad"_s, u"Neskladová položka (poštovné, služby,...)"_s, page);
+    chkNesklad
+        = new vx::VxCheckBox(u"chkNesklad"_s, u"Neskladová položka (poštovné, služby,...)"_s, page);
     txtSazDph = numberBox(page, u"txtSazDph"_s, u"99"_s);
     txtEu = numberBox(page, u"txtEu"_s, u"99 999 999.99"_s);
     txtEuSdph = numberBox(page, u"txtEuSdph"_s, u"99 999 999.99"_s);
     cmbUcto = new vx::VxComboBox(u"cmbUcto"_s, page);
     txtJm = textBox(page, u"txtJm"_s, 4);
     int row = 0;
-    auto add = [&](const QString &label, QWidget *box, QWidget *beside = nullptr,
+    auto add = [&](const QString &label,
+                   QWidget *box,
+                   QWidget *beside = nullptr,
                    const QString &besideLabel = {}) {
         grid->addWidget(new QLabel(label, page), row, 0, Qt::AlignRight);
         grid->addWidget(box, row, 1);
@@ -134,14 +136,16 @@ void FmCenik1::buildPage2(QWidget *page)
     txtHmotn = numberBox(page, u"txtHmotn"_s, u"999 999"_s);
     txtObjem = numberBox(page, u"txtObjem"_s, u"9 999.999"_s);
     int row = 0;
-    for (const auto &[label, box] : {std::pair<const char16_t *, QWidget *>{u"Mninimální stav:", txtMinStav},
-                                    {u"EAN:", txtEan},
-                                    {u"Hmotnost v g:", txtHmotn},
-                                    {u"Objem v litrech:", txtObjem}}) {
+    for (const auto &[label, box] :
+         {std::pair<const char16_t *, QWidget *>{u"Mninimální stav:", txtMinStav},
+          {u"EAN:", txtEan},
+          {u"Hmotnost v g:", txtHmotn},
+          {u"Objem v litrech:", txtObjem}}) {
         grid->addWidget(new QLabel(QString::fromUtf16(label), page), row, 0, Qt::AlignRight);
         grid->addWidget(box, row++, 1);
     }
-    const char16_t *labels[] = {u"Poslední nákup:", u"Předposlední nákup:", u"Před-předposlední nákup:"};
+    const char16_t *labels[]
+        = {u"Poslední nákup:", u"Předposlední nákup:", u"Před-předposlední nákup:"};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         txtNakup[i] = numberBox(page, u"txtNakup"_s + n, u"999 999.999"_s);
@@ -150,7 +154,8 @@ void FmCenik1::buildPage2(QWidget *page)
         cmdPrijemka[i] = new QPushButton(u"..."_s, page);
         cmdPrijemka[i]->setObjectName(u"cmdPrijemka"_s + n);
         cmdPrijemka[i]->setToolTip(u"Otevřít příjemku"_s);
-        for (QLineEdit *box : {static_cast<QLineEdit *>(txtNakup[i]), static_cast<QLineEdit *>(txtCislo[i]),
+        for (QLineEdit *box : {static_cast<QLineEdit *>(txtNakup[i]),
+                               static_cast<QLineEdit *>(txtCislo[i]),
                                static_cast<QLineEdit *>(txtDatum[i])}) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
@@ -167,14 +172,16 @@ void FmCenik1::buildPage2(QWidget *page)
 
 void FmCenik1::registerIn(shell::FrmReg &registry)
 {
-    registry.registerScreen(u"FMCENIK1"_s, [&registry](vx::FormManager &manager) -> vx::FrmParent * {
-        return new FmCenik1(manager, registry);
-    });
+    registry.registerScreen(u"FMCENIK1"_s,
+                            [&registry](vx::FormManager &manager) -> vx::FrmParent * {
+                                return new FmCenik1(manager, registry);
+                            });
 }
 
 bool FmCenik1::usefiles()
 {
-    for (const char16_t *table : {u"CENIK", u"CENIK_U", u"NAST", u"MENY", u"STAV", u"POHYB", u"AFM"})
+    for (const char16_t *table :
+         {u"CENIK", u"CENIK_U", u"NAST", u"MENY", u"STAV", u"POHYB", u"AFM"})
         if (!useTable(QString::fromUtf16(table), QString::fromUtf16(table))) {
             uklid();
             return false;
@@ -197,7 +204,9 @@ bool FmCenik1::usefiles()
         const platform::Record &s = nast->row();
         m_ckodTrid = int(s.integer(u"ckod_trid"_s));
         m_ckodLen = std::clamp(int(s.integer(u"ckod_len"_s)), 1, 8);
-        m_sazby = {int(s.integer(u"sd1"_s)), int(s.integer(u"sd2"_s)), int(s.integer(u"sd3"_s)),
+        m_sazby = {int(s.integer(u"sd1"_s)),
+                   int(s.integer(u"sd2"_s)),
+                   int(s.integer(u"sd3"_s)),
                    int(s.integer(u"sd4"_s))};
     }
     return true;
@@ -221,7 +230,8 @@ bool FmCenik1::init(const vx::FormArgs &args)
         if (code.trimmed() != c->buffer().text(u"kod"_s).trimmed())
             c->buffer().setText(u"kod"_s, code);
         platform::Cursor *nast = session().cursor(u"NAST"_s);
-        if (!readOnly && nast && nast->first() && !nast->row().text(u"next_cen"_s).trimmed().isEmpty()) {
+        if (!readOnly && nast && nast->first()
+            && !nast->row().text(u"next_cen"_s).trimmed().isEmpty()) {
             platform::Record settings = nast->row();
             settings.setText(u"next_cen"_s, code.trimmed());
             (void)nast->update(settings);
@@ -351,15 +361,15 @@ void FmCenik1::leaveSazDph()
 
 FmCenik1::PriceFix FmCenik1::priceWithVat(Currency p, Currency withVat, int rate)
 {
-    const Currency s = *p.multipliedBy(Currency::fromWhole(100 + rate))
-                            .dividedBy(Currency::fromWhole(100), 0);
+    const Currency s
+        = *p.multipliedBy(Currency::fromWhole(100 + rate)).dividedBy(Currency::fromWhole(100), 0);
     return compared(s, withVat, Currency::fromWhole(1));
 }
 
 FmCenik1::PriceFix FmCenik1::priceWithoutVat(Currency q, Currency withoutVat, int rate)
 {
-    const Currency b = *q.multipliedBy(Currency::fromWhole(100))
-                            .dividedBy(Currency::fromWhole(100 + rate), 2);
+    const Currency b
+        = *q.multipliedBy(Currency::fromWhole(100)).dividedBy(Currency::fromWhole(100 + rate), 2);
     return compared(b, withoutVat, Currency::fromUnits(1000)); // 0.10
 }
 
@@ -399,9 +409,8 @@ void FmCenik1::reconcile(vx::MaskBox *left,
     if (fix.action == PriceFix::Keep)
         return;
     if (fix.action == PriceFix::Ask
-        && platform::messages().box(question + twoPlaces(fix.value) + u" Kč ?"_s,
-                                    Ask,
-                                    vx::globals().msgcap)
+        && platform::messages().box(
+               question + twoPlaces(fix.value) + u" Kč ?"_s, Ask, vx::globals().msgcap)
                != platform::Answer::Yes)
         return;
     r.setCurrency(otherField, fix.value);

@@ -2,8 +2,9 @@
 // accounting group and unit, a page of descriptive values and the last three purchases.
 #pragma once
 
-#include <platform/currency.h>
 #include "catalogeditor.h"
+
+#include <platform/currency.h>
 
 #include <array>
 #include <optional>
@@ -98,9 +99,8 @@ private:
     void takeNumber(vx::MaskBox *box, const QString &field, int scale);
     /// The computed price against the stored one: set when none is stored, offered when they
     /// differ by more than `tolerance`.
-    static PriceFix compared(platform::Currency computed,
-                             platform::Currency stored,
-                             platform::Currency tolerance);
+    static PriceFix
+    compared(platform::Currency computed, platform::Currency stored, platform::Currency tolerance);
     /// Leaving a price box: takes its value and sets or offers the other price.
     void reconcile(vx::MaskBox *left,
                    const QString &leftField,

@@ -24,9 +24,8 @@ T0Afm::T0Afm(vx::FormManager &manager)
 
 void T0Afm::registerIn(shell::FrmReg &registry)
 {
-    registry.registerScreen(u"T0AFM"_s, [](vx::FormManager &manager) -> vx::FrmParent * {
-        return new T0Afm(manager);
-    });
+    registry.registerScreen(
+        u"T0AFM"_s, [](vx::FormManager &manager) -> vx::FrmParent * { return new T0Afm(manager); });
 }
 
 bool T0Afm::usefiles()
@@ -49,7 +48,12 @@ bool T0Afm::selectRows()
         return false;
     static const QStringList orders[] = {{u"id"_s}, {u"kod"_s, u"id"_s}, {u"nazev1"_s, u"id"_s}};
     const int option = std::clamp(optTrideni->value(), 1, 3);
-    return fill(u"SELECT t.* FROM AFM t"_s, afm->fields, true, u"nazev1"_s, 60, u"nazev2"_s,
+    return fill(u"SELECT t.* FROM AFM t"_s,
+                afm->fields,
+                true,
+                u"nazev1"_s,
+                60,
+                u"nazev2"_s,
                 orders[option - 1]);
 }
 

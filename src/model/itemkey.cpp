@@ -6,10 +6,10 @@
 #include <platform/query.h>
 #include <platform/transaction.h>
 
-#include <sqlite3.h>
-
 #include <optional>
 #include <utility>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,8 @@ void klicFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int bytes = sqlite3_value_bytes(argv[0]);
-    const QString key = ItemKey::genKlic(QString::fromUtf8(text, bytes), sqlite3_value_int(argv[1]));
+    const QString key
+        = ItemKey::genKlic(QString::fromUtf8(text, bytes), sqlite3_value_int(argv[1]));
     // Stored as every text field is, without trailing blanks; the order stays the same.
     qsizetype end = key.size();
     while (end > 0 && key.at(end - 1) == u' ')

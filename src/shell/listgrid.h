@@ -61,10 +61,8 @@ public:
 
         /// A column of a list whose Enter or double click opens the row (a right click
         /// searches it); `tag` empty: the header does not sort.
-        static Column choosing(const QString &field,
-                               const QString &caption,
-                               int width,
-                               const QString &tag = {});
+        static Column
+        choosing(const QString &field, const QString &caption, int width, const QString &tag = {});
     };
 
     static constexpr int RowHeight = 17;

@@ -97,9 +97,13 @@ TEST_F(FmAfmTest, ATypedCodeOfAnotherPartnerMovesToTheNextFree)
         qint64 kept;
         QStringList shown;
     } cases[] = {
-        {"20", 22, {u"Kód je již použit u položek:\rVyřazený s.r.o.\r\rPoužit následující volné číslo."_s}},
+        {"20",
+         22,
+         {u"Kód je již použit u položek:\rVyřazený s.r.o.\r\rPoužit následující volné číslo."_s}},
         {"30", 30, {}}, // its own saved code
-        {"9999999999", 2, {u"Kód je již použit u položek:\rPoslední\r\rPoužit následující volné číslo."_s}},
+        {"9999999999",
+         2,
+         {u"Kód je již použit u položek:\rPoslední\r\rPoužit následující volné číslo."_s}},
         {"45", 45, {}},
     };
     for (const auto &c : cases) {

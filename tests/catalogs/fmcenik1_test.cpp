@@ -43,7 +43,7 @@ TEST(FmCenik1Prices, ReconciliationOfBothDirections)
         {true, "100,00", "0", Fix::Set, "120"},
         {true, "100,00", "121,00", Fix::Keep, "120"}, // a difference of 1 is left
         {true, "100,00", "122,00", Fix::Ask, "120"},
-        {true, "99,60", "0", Fix::Set, "120"}, // 119,52 in whole crowns
+        {true, "99,60", "0", Fix::Set, "120"},  // 119,52 in whole crowns
         {true, "100,42", "0", Fix::Set, "121"}, // 120,504 rounds up
         {false, "120,00", "0", Fix::Set, "100"},
         {false, "120,00", "100,05", Fix::Keep, "100"},
@@ -66,7 +66,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PriceListFixture::SetUp());
-        exec(u"UPDATE NAST SET sd1 = 10, sd2 = 20, sd3 = 9, sd4 = 19, ckod_trid = 1, ckod_tridp = 1, "
+        exec(u"UPDATE NAST SET sd1 = 10, sd2 = 20, sd3 = 9, sd4 = 19, ckod_trid = 1, ckod_tridp = "
+             u"1, "
              "ckod_len = 8"_s);
         m_mask = shell::shellGlobals().ckod_imask;
         shell::shellGlobals().ckod_imask = u"!!!!!!!!"_s;
@@ -138,8 +139,9 @@ TEST_F(FmCenik1Test, VatRateOutsideTheSettingsBecomesTheBaseRate)
         type(editor->txtSazDph, QString::fromUtf8(c.typed));
         EXPECT_EQ(editor->edited()->buffer().integer(u"saz_dph"_s), c.kept) << c.typed;
         EXPECT_EQ(editor->txtSazDph->number(), c.kept) << c.typed;
-        EXPECT_EQ(boxes(), c.kept == std::atoi(c.typed) ? QStringList()
-                                                        : QStringList{u"Sazba DPH byla opravena."_s})
+        EXPECT_EQ(boxes(),
+                  c.kept == std::atoi(c.typed) ? QStringList()
+                                               : QStringList{u"Sazba DPH byla opravena."_s})
             << c.typed;
     }
 }
@@ -183,8 +185,7 @@ TEST_F(FmCenik1Test, ADuplicateCodeIsRefusedOnSaveAndOnClose)
     m_messages.clear();
     m_messages.answer(platform::Answer::Yes);
     EXPECT_FALSE(editor->releaseForm());
-    EXPECT_EQ(boxes(),
-              (QStringList{u"Došlo ke změně dat. Přejete si uložit změny ?"_s, refusal}));
+    EXPECT_EQ(boxes(), (QStringList{u"Došlo ke změně dat. Přejete si uložit změny ?"_s, refusal}));
     EXPECT_FALSE(editor->isReleased());
     EXPECT_EQ(editor->txtKod->text(), u"77"_s);
     EXPECT_EQ(stored(u"kod"_s, id), u"78"_s);

@@ -16,10 +16,7 @@ namespace {
 class FmCenikTest : public PriceListFixture
 {
 protected:
-    catalogs::FmCenik *openList()
-    {
-        return qobject_cast<catalogs::FmCenik *>(open(u"FMCENIK"_s));
-    }
+    catalogs::FmCenik *openList() { return qobject_cast<catalogs::FmCenik *>(open(u"FMCENIK"_s)); }
     QStringList shownCodes(catalogs::FmCenik &list)
     {
         QStringList codes;

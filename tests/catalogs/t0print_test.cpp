@@ -1,8 +1,7 @@
 // The print dialogs of the price list and the directory: the selection by code and name, the
 // orders, the condition text, "Není co tisknout." and each layout printed to PDF.
-#include "support/pricelistfixture.h"
-
 #include "common/pdftools.h"
+#include "support/pricelistfixture.h"
 
 #include <catalogs/t0afm.h>
 #include <catalogs/t0cenik.h>
@@ -32,7 +31,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PriceListFixture::SetUp());
         exec(u"DELETE FROM AFM"_s);
         exec(u"UPDATE NAST SET ckod_len = 4, ckod_num = 1, ckod_trid = 2, ckod_tridp = 2"_s);
-        exec(u"INSERT INTO CENIK_U (id, nazev, ucet) VALUES (1, 'Zboží', 1320001), (2, 'Obaly', 1310)"_s);
+        exec(
+            u"INSERT INTO CENIK_U (id, nazev, ucet) VALUES (1, 'Zboží', 1320001), (2, 'Obaly', 1310)"_s);
         const struct
         {
             const char *kod, *klic, *nazev, *nazev2;
@@ -47,8 +47,12 @@ protected:
         for (const auto &i : items)
             exec(u"INSERT INTO CENIK (kod, klic, nazev, nazev2, id_ucto, vyrazeno) VALUES "
                  "(?, ?, ?, ?, ?, ?)"_s,
-                 {QString::fromUtf8(i.kod), QString::fromUtf8(i.klic), QString::fromUtf8(i.nazev),
-                  QString::fromUtf8(i.nazev2), i.ucto, i.vyrazeno});
+                 {QString::fromUtf8(i.kod),
+                  QString::fromUtf8(i.klic),
+                  QString::fromUtf8(i.nazev),
+                  QString::fromUtf8(i.nazev2),
+                  i.ucto,
+                  i.vyrazeno});
         newPartner(30, u"Zelenina Praha"_s);
         newPartner(4, u"Ávé Brno"_s);
         newPartner(12, u"Čerstvá s.r.o."_s, true);
@@ -101,21 +105,51 @@ TEST_F(T0PrintTest, PriceListSelectionsAndOrders)
         QString podminka;
     };
     const Case cases[] = {
-        {"all, retired included, by id", nullptr, nullptr, nullptr, 1,
-         {u"10"_s, u"2"_s, u"1"_s, u"5"_s}, u""_s},
-        {"the default bounds select all, by key", "0000", "9999", nullptr, 2,
-         {u"1"_s, u"2"_s, u"5"_s, u"10"_s}, u"Kód: 0000 - 9999"_s},
+        {"all, retired included, by id",
+         nullptr,
+         nullptr,
+         nullptr,
+         1,
+         {u"10"_s, u"2"_s, u"1"_s, u"5"_s},
+         u""_s},
+        {"the default bounds select all, by key",
+         "0000",
+         "9999",
+         nullptr,
+         2,
+         {u"1"_s, u"2"_s, u"5"_s, u"10"_s},
+         u"Kód: 0000 - 9999"_s},
         {"codes compared as text", "2", "5", nullptr, 2, {u"2"_s, u"5"_s}, u"Kód: 2 - 5"_s},
-        {"name or supplement in any case", nullptr, nullptr, "mlek", 3, {u"1"_s, u"2"_s},
+        {"name or supplement in any case",
+         nullptr,
+         nullptr,
+         "mlek",
+         3,
+         {u"1"_s, u"2"_s},
          u"Název: MLEK"_s},
         {"Czech letters upper-cased", nullptr, nullptr, " čoč ", 1, {u"10"_s}, u"Název: ČOČ"_s},
         {"both blocks", "1", "3", "mlek", 1, {u"2"_s, u"1"_s}, u"Kód: 1 - 3 & Název: MLEK"_s},
-        {"names in Czech order", nullptr, nullptr, nullptr, 3,
-         {u"10"_s, u"1"_s, u"2"_s, u"5"_s}, u""_s}, // Čočka, Chléb, Mlekárna, Sůl
-        {"account then key, a missing group first", nullptr, nullptr, nullptr, 4,
-         {u"1"_s, u"2"_s, u"5"_s, u"10"_s}, u""_s},
-        {"account then name", nullptr, nullptr, nullptr, 5,
-         {u"1"_s, u"2"_s, u"10"_s, u"5"_s}, u""_s},
+        {"names in Czech order",
+         nullptr,
+         nullptr,
+         nullptr,
+         3,
+         {u"10"_s, u"1"_s, u"2"_s, u"5"_s},
+         u""_s}, // Čočka, Chléb, Mlekárna, Sůl
+        {"account then key, a missing group first",
+         nullptr,
+         nullptr,
+         nullptr,
+         4,
+         {u"1"_s, u"2"_s, u"5"_s, u"10"_s},
+         u""_s},
+        {"account then name",
+         nullptr,
+         nullptr,
+         nullptr,
+         5,
+         {u"1"_s, u"2"_s, u"10"_s, u"5"_s},
+         u""_s},
     };
     for (const Case &c : cases) {
         auto *dialog = openDialog<catalogs::T0Cenik>(u"T0CENIK");
@@ -197,18 +231,33 @@ TEST_F(T0PrintTest, EachLayoutPrintsItsRowsToPdf)
         int form;
         QStringList expected;
     } cases[] = {
-        {u"T0CENIK", 1, {u"CENÍK POLOŽEK"_s, u"Železářství Novák"_s, u"Mlekárna"_s, u"čerstvé mleko"_s,
-                         u"1320001"_s, u"Počet položek: 4"_s, u"Všechny položky"_s}},
-        {u"T0AFM", 1, {u"ADRESÁŘ PARTNERŮ"_s, u"Zelenina Praha"_s, u"12345678"_s, u"11000 Praha"_s,
-                       u"Počet partnerů: 3"_s}},
-        {u"T0AFM", 2, {u"ADRESY PARTNERŮ"_s, u"Čerstvá s.r.o."_s, u"Dlouhá 5"_s, u"Počet adres: 3"_s}},
+        {u"T0CENIK",
+         1,
+         {u"CENÍK POLOŽEK"_s,
+          u"Železářství Novák"_s,
+          u"Mlekárna"_s,
+          u"čerstvé mleko"_s,
+          u"1320001"_s,
+          u"Počet položek: 4"_s,
+          u"Všechny položky"_s}},
+        {u"T0AFM",
+         1,
+         {u"ADRESÁŘ PARTNERŮ"_s,
+          u"Zelenina Praha"_s,
+          u"12345678"_s,
+          u"11000 Praha"_s,
+          u"Počet partnerů: 3"_s}},
+        {u"T0AFM",
+         2,
+         {u"ADRESY PARTNERŮ"_s, u"Čerstvá s.r.o."_s, u"Dlouhá 5"_s, u"Počet adres: 3"_s}},
     };
     QTemporaryDir out;
     for (const auto &c : cases) {
         auto *dialog = qobject_cast<catalogs::CatalogPrint *>(open(QString::fromUtf16(c.screen)));
         ASSERT_NE(dialog, nullptr);
         dialog->optTvar->setValue(c.form);
-        const QString pdf = out.filePath(QString::fromUtf16(c.screen) + QString::number(c.form) + u".pdf"_s);
+        const QString pdf
+            = out.filePath(QString::fromUtf16(c.screen) + QString::number(c.form) + u".pdf"_s);
         QString printed;
         dialog->printer = [&](const QString &name, const platform::ReportData &data) {
             printed = name;
@@ -221,7 +270,8 @@ TEST_F(T0PrintTest, EachLayoutPrintsItsRowsToPdf)
         const QString text = testsupport::pdfText(pdf);
         for (const QString &expected : c.expected)
             EXPECT_TRUE(text.contains(expected))
-                << printed.toStdString() << ": " << expected.toStdString() << "\n" << text.toStdString();
+                << printed.toStdString() << ": " << expected.toStdString() << "\n"
+                << text.toStdString();
         dialog->releaseForm();
     }
 }
