@@ -168,6 +168,30 @@ TEST_F(T0PrintTest, PriceListSelectionsAndOrders)
     }
 }
 
+TEST_F(T0PrintTest, TypedNamesAreDataNotPatterns)
+{
+    exec(u"DELETE FROM CENIK"_s);
+    exec(u"INSERT INTO CENIK (kod, klic, nazev) VALUES ('1', '1', 'Sleva 10 %'), "
+         "('2', '2', 'Kabel_3m'), ('3', '3', 'O''Brien'), ('4', '4', 'Obyčejný')"_s);
+    const struct
+    {
+        const char *typed;
+        QStringList rows;
+    } cases[] = {{"%", {u"1"_s}}, {"_", {u"2"_s}}, {"'", {u"3"_s}}, {"O%Y", {}}};
+    for (const auto &c : cases) {
+        auto *dialog = openDialog<catalogs::T0Cenik>(u"T0CENIK");
+        ASSERT_NE(dialog, nullptr);
+        press(dialog->podmNazev, QString::fromUtf8(c.typed));
+        m_rows.clear();
+        m_messages.clear();
+        dialog->cmdTisk->click();
+        EXPECT_EQ(m_rows, c.rows) << c.typed;
+        EXPECT_EQ(boxes(), c.rows.isEmpty() ? QStringList{u"Není co tisknout."_s} : QStringList())
+            << c.typed;
+        dialog->releaseForm();
+    }
+}
+
 TEST_F(T0PrintTest, NothingSelectedIsTold)
 {
     const struct
