@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include <catalogs/catalogscreens.h>
 #include <catalogs/settingsscreens.h>
 #include <documents/documentscreens.h>
 #include <reports/accountingscreens.h>
@@ -10,11 +11,12 @@ namespace app {
 
 void registerScreens(shell::FrmReg &registry)
 {
-    documents::registerDocumentScreens(registry);
-    reports::registerAccountingScreens(registry);
-    reports::registerReportScreens(registry);
-    catalogs::registerSettingsScreens(registry);
     shell::registerFacilityScreens(registry);
+    documents::registerDocumentScreens(registry);
+    catalogs::registerCatalogScreens(registry);
+    catalogs::registerSettingsScreens(registry);
+    reports::registerReportScreens(registry);
+    reports::registerAccountingScreens(registry);
 }
 
 } // namespace app

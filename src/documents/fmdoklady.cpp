@@ -237,16 +237,13 @@ bool FmDoklady::buildList()
 
     const platform::InputMask amount(m_pocdesNak == 2 ? u"9 999 999.99"_s : u"9 999 999.999"_s,
                                      platform::InputMask::Kind::Number);
+    // Enter or a double click opens the document; a right click searches the column.
     auto column
         = [](const char16_t *field, const char16_t *caption, int width, const char16_t *tag) {
-              shell::ListGrid::Column c;
-              c.field = QString::fromUtf16(field);
-              c.caption = QString::fromUtf16(caption);
-              c.width = width;
-              c.tag = tag ? QString::fromUtf16(tag) : QString();
-              // Enter or a double click opens the document; a right click searches the column.
-              c.cell = vx::GridColumn::Cell::SearchBoxV;
-              return c;
+              return shell::ListGrid::Column::choosing(QString::fromUtf16(field),
+                                                       QString::fromUtf16(caption),
+                                                       width,
+                                                       tag ? QString::fromUtf16(tag) : QString());
           };
     std::vector<shell::ListGrid::Column> grid{
         column(u"druh", u"DR", 30, u"druh"),

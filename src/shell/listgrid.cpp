@@ -80,6 +80,20 @@ QString askFile(QWidget *parent)
 
 } // namespace
 
+ListGrid::Column ListGrid::Column::choosing(const QString &field,
+                                            const QString &caption,
+                                            int width,
+                                            const QString &tag)
+{
+    Column c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.tag = tag;
+    c.cell = vx::GridColumn::Cell::SearchBoxV;
+    return c;
+}
+
 ListGrid::ListGrid(QWidget *parent)
     : QTableView(parent)
 {

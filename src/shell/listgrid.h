@@ -59,6 +59,11 @@ public:
         std::function<QString(const platform::Record &)> text;
         Qt::Alignment alignment = {}; // default: by the field's type
         bool editable = false;        // changed in place when editCell is set
+
+        /// A column of a list whose Enter or double click opens the row (a right click
+        /// searches it); `tag` empty: the header does not sort.
+        static Column
+        choosing(const QString &field, const QString &caption, int width, const QString &tag = {});
     };
 
     static constexpr int RowHeight = 17;

@@ -265,12 +265,9 @@ TEST_F(FmKartaTest, CardLayoutPrintsTheLinesToPdf)
     QTemporaryDir out;
     const QString pdf = out.filePath(u"karta.pdf"_s);
     card->printer = [&](const QString &name, const platform::ReportData &data) {
-        const platform::ReportLibrary library({QStringLiteral(TAVRO_SOURCE_DIR) + u"/layouts"_s});
-        auto parsed = library.load(name);
-        ASSERT_TRUE(parsed.ok()) << parsed.error().text.toStdString();
-        auto doc = platform::ReportPaginator::paginate(parsed.value(), data);
-        ASSERT_TRUE(doc.ok()) << doc.error().text.toStdString();
-        ASSERT_TRUE(platform::ReportPdfWriter::write(doc.value(), pdf).ok());
+        const QString failed = testsupport::printToPdf(
+            QStringLiteral(TAVRO_SOURCE_DIR) + u"/layouts"_s, name, data, pdf);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     };
     card->tiskKarty();
     const QString text = testsupport::pdfText(pdf);

@@ -80,7 +80,7 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
            u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
            u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s,
-           u"expect-file-size"_s, u"context"_s,        u"file-answer"_s};
+           u"expect-file-size"_s, u"context"_s,        u"file-answer"_s,    u"focus"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -320,6 +320,20 @@ Runner::Outcome Runner::perform(const Step &step)
                 QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
             });
             emit widget->customContextMenuRequested(QPoint());
+        });
+        return Outcome::Done;
+    }
+    if (c == u"focus"_s) {
+        // As a click into the control would: the control that had the focus is left.
+        QWidget *widget = findWidget(step.name, true);
+        if (!widget)
+            return Outcome::Retry;
+        QPointer<QWidget> target = widget;
+        QTimer::singleShot(0, qApp, [target] {
+            if (!target)
+                return;
+            target->activateWindow();
+            target->setFocus(Qt::MouseFocusReason);
         });
         return Outcome::Done;
     }

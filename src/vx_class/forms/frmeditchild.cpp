@@ -59,6 +59,8 @@ CmdButton *FrmEditChild::saveButton() const
 
 void FrmEditChild::saveChanges()
 {
+    if (!checkBeforeSave())
+        return;
     ulozeniDat(SaveKind);
     if (m_ukoncitForm)
         release();
@@ -122,6 +124,10 @@ void FrmEditChild::ulozeniDat(int kind)
                         QuestionYesNoCancel,
                         SaveTitle);
                     break;
+                }
+                if (kind == CloseKind && answer == platform::Answer::Yes && !checkBeforeSave()) {
+                    m_ukoncitForm = false;
+                    return;
                 }
             }
             const bool saving = kind != CancelKind && answer == platform::Answer::Yes;

@@ -64,9 +64,13 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    /// The screen's check of its values before they are written (a duplicate code): false
+    /// has told the user why, and nothing is written. Run by the save button before its
+    /// question and by the closing question's Yes, so that no way round it stores the row.
+    virtual bool checkBeforeSave() { return true; }
+
 public slots:
-    /// The save button: ulozeniDat(1), then release when it may close. A screen that checks
-    /// its values first overrides it and calls the base when the check passes.
+    /// The save button: checkBeforeSave(), ulozeniDat(1), then release when it may close.
     virtual void saveChanges();
     /// The cancel button: ulozeniDat(2), then release when it may close.
     void cancelChanges();
