@@ -15,7 +15,7 @@ namespace {
 // The loop can end with windows open (the error dialog's "Ukončit"); the runner ends it the
 // same way when a script leaves the program running. The open forms give their sessions back
 // before the form manager goes.
-TEST(Shutdown, EndsWithAnOpenEntryFormAndList)
+TEST(Shutdown, EndsWithScreensOpen)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -25,9 +25,11 @@ TEST(Shutdown, EndsWithAnOpenEntryFormAndList)
     ASSERT_TRUE(login.open(QIODevice::ReadOnly));
     const QString script = QString::fromUtf8(login.readAll())
                            + u"\npress cmb_prijem\nwait FMDOKLAD\npress cmb_doklady\n"
-                             "wait FMDOKLADY\n"_s;
+                             "wait FMDOKLADY\npress cmb_cenik\nwait FMCENIK\npress cmb_stav\n"
+                             "wait FMSTAV\npress FMASK\nwait FMASK\n"_s;
     EXPECT_FALSE(runner.run(script));
-    EXPECT_EQ(runner.failures(), QStringList{u"the program still runs after the last line"_s});
+    EXPECT_EQ(runner.failures().join(u'\n').toStdString(),
+              "the program still runs after the last line");
 }
 
 } // namespace
