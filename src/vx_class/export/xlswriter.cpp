@@ -3,13 +3,14 @@
 #include "compoundfile.h"
 #include "exporttable.h"
 
+#include <platform/codepage.h>
+
 #include <QDate>
 #include <QHash>
 #include <QtEndian>
 
 #include <cstring>
 
-#include <iconv.h>
 
 using namespace Qt::StringLiterals;
 
@@ -165,35 +166,7 @@ QByteArray number(int row, int column, int xfIndex, double value)
 
 QByteArray XlsWriter::toCp1250(const QString &text)
 {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> map;
-        iconv_t cd = iconv_open("UTF-16LE", "CP1250");
-        if (cd == iconv_t(-1))
-            return map;
-        for (int code = 0x80; code <= 0xFF; ++code) {
-            char in = char(code);
-            char16_t out = 0;
-            char *inPtr = &in;
-            size_t inLeft = 1;
-            char *outPtr = reinterpret_cast<char *>(&out);
-            size_t outLeft = 2;
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 0)
-                map.insert(qFromLittleEndian(out), char(code));
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        iconv_close(cd);
-        return map;
-    }();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (code < 0x80)
-            out.append(char(code));
-        else
-            out.append(table.value(code, '?'));
-    }
-    return out;
+    return platform::CodePage::encode(text, platform::CodePage::Cp1250);
 }
 
 platform::Result<QByteArray> XlsWriter::build(const ExportTable &table)
