@@ -152,9 +152,8 @@ bool DbfReader::isDeleted(int record) const
 QByteArray DbfReader::raw(int record, int field) const
 {
     const Field &f = m_fields[field];
-    return QByteArray(m_data.constData() + m_headerLength + qint64(record) * m_recordLength
-                          + f.offset,
-                      f.width);
+    return QByteArray(
+        m_data.constData() + m_headerLength + qint64(record) * m_recordLength + f.offset, f.width);
 }
 
 Error DbfReader::fieldError(int record, int field, const QString &what) const
@@ -199,9 +198,8 @@ Result<qint64> DbfReader::number(int record, int field, int scale) const
     case 'F':
         if (const auto parsed = parseDecimal(value, scale))
             return *parsed;
-        return fieldError(record,
-                          field,
-                          u"„"_s + QString::fromLatin1(value.trimmed()) + u"“ není číslo."_s);
+        return fieldError(
+            record, field, u"„"_s + QString::fromLatin1(value.trimmed()) + u"“ není číslo."_s);
     default:
         return fieldError(record, field, u"není číselné pole."_s);
     }
@@ -261,8 +259,8 @@ Result<QByteArray> DbfReader::memo(int record, int field) const
     if (!m_memoRead) {
         const QFileInfo info(m_path);
         for (const char *ext : {".FPT", ".DBT"}) {
-            const QString memoPath = findEntry(info.path(),
-                                               info.completeBaseName() + QLatin1StringView(ext));
+            const QString memoPath
+                = findEntry(info.path(), info.completeBaseName() + QLatin1StringView(ext));
             QFile memoFile(memoPath);
             if (!memoPath.isEmpty() && memoFile.open(QIODevice::ReadOnly)) {
                 m_memo = memoFile.readAll();

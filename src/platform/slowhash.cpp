@@ -59,8 +59,7 @@ bool SlowHash::matches(const QString &secret, const QString &stored)
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
     // A stored form weaker than ours was not written by us.
-    if (!ok || iterations < Iterations || salt.size() != SaltBytes
-        || expected.size() != HashBytes)
+    if (!ok || iterations < Iterations || salt.size() != SaltBytes || expected.size() != HashBytes)
         return false;
     const QByteArray actual = derive(secret, salt, iterations);
     return actual.size() == HashBytes

@@ -30,13 +30,11 @@ protected:
 
 TEST_F(DbfReading, ReadsEveryKindOfFieldAndTheDeletedMark)
 {
-    const QString path = write(DbfTable({{"kod", 'C', 12},
-                                         {"cena", 'N', 10, 2},
-                                         {"plati", 'L', 1},
-                                         {"datum", 'D', 8}})
-                                   .row({u"Žluťoučký"_s, u"-12.35"_s, u"T"_s, u"20240229"_s})
-                                   .row({u"smazaný"_s, u"1"_s, u"F"_s, u""_s}, true)
-                                   .row({u""_s, u""_s, u"?"_s, u""_s}));
+    const QString path = write(
+        DbfTable({{"kod", 'C', 12}, {"cena", 'N', 10, 2}, {"plati", 'L', 1}, {"datum", 'D', 8}})
+            .row({u"Žluťoučký"_s, u"-12.35"_s, u"T"_s, u"20240229"_s})
+            .row({u"smazaný"_s, u"1"_s, u"F"_s, u""_s}, true)
+            .row({u""_s, u""_s, u"?"_s, u""_s}));
     auto table = DbfReader::open(path);
     ASSERT_TRUE(table.ok()) << table.error().text.toStdString();
     ASSERT_EQ(table->recordCount(), 3);
@@ -118,10 +116,9 @@ TEST_F(DbfReading, RefusesWhatIsNoTableOrIsCutShort)
 
 TEST_F(DbfReading, FindsEntriesInAnyCaseAndReadsMemosBeside)
 {
-    const QString path = write(DbfTable({{"pozn", 'M', 10}})
-                                   .rawRow({QByteArray("         1")})
-                                   .rawRow({QByteArray()}),
-                               u"memo.dbf"_s);
+    const QString path = write(
+        DbfTable({{"pozn", 'M', 10}}).rawRow({QByteArray("         1")}).rawRow({QByteArray()}),
+        u"memo.dbf"_s);
     QByteArray fpt(64, '\0');
     qToBigEndian<quint16>(32, fpt.data() + 6);
     qToBigEndian<quint32>(1, fpt.data() + 32);
