@@ -61,12 +61,17 @@ bool NastavDes::nastavDes(platform::DataSession &session, int places, const QStr
         for (const QString &table : opened)
             session.close(table);
     };
+    // The tables it changes it holds alone; the others it only keeps from being taken away.
+    const QStringList changed{u"STAV_O"_s, u"STAV"_s, u"POHYBP"_s, u"POHYB"_s, u"NAST"_s};
     for (const QString &table : tables()) {
-        if (session.isOpen(table) && !session.isExclusive(table))
+        const bool exclusive = changed.contains(table);
+        if (exclusive && session.isOpen(table) && !session.isExclusive(table))
             session.close(table);
-        if (session.isExclusive(table))
+        if (session.isOpen(table))
             continue;
-        if (!session.use(table, table, platform::OpenMode::Exclusive)) {
+        if (!session.use(table,
+                         table,
+                         exclusive ? platform::OpenMode::Exclusive : platform::OpenMode::Shared)) {
             closeOpened();
             messages.box(NotDone, platform::Box::Stop, msgcap);
             return false;
