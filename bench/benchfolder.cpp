@@ -7,7 +7,12 @@
 #include <shell/frmadmin.h>
 #include <vx_class/core/globals.h>
 
+#include <QDir>
 #include <QMdiArea>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
 
 namespace bench {
 
@@ -23,6 +28,15 @@ bool makeDataFolder(const QString &folder, const QStringList &fill)
         if (!opened.value()->exec(sql))
             return false;
     return true;
+}
+
+sqlite3 *openBare(const QString &folder)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 900);
+    return db;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Opening the stock status over 100,000 balances and the stock card of an item with 100,000
 // lines, each against the bare SQLite query that fetches the first page of the same rows.
+#include "benchfolder.h"
 #include "benchpair.h"
 
 #include <documents/documentscreens.h>
@@ -39,15 +40,6 @@ void run(sqlite3 *db, const char *sql)
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-sqlite3 *openBare(const QString &folder)
-{
-    sqlite3 *db = nullptr;
-    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 900);
-    return db;
-}
-
 // 100 warehouses × 1,000 items of balances; item 1 has 100,000 lines in 1,000 documents.
 QString folder()
 {
@@ -59,7 +51,7 @@ QString folder()
         vx::FrameworkTables::registerAll();
         if (!model::VymazData::prepareFolder(dir.path()).ok())
             std::fprintf(stderr, "no data folder\n");
-        sqlite3 *db = openBare(dir.path());
+        sqlite3 *db = bench::openBare(dir.path());
         run(db, "BEGIN");
         run(db,
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
@@ -98,7 +90,7 @@ double msSince(std::chrono::steady_clock::time_point since)
 // The first page of the rows as a bare query fetches them.
 double bareFirstPage(const char *sql)
 {
-    sqlite3 *db = openBare(folder());
+    sqlite3 *db = bench::openBare(folder());
     const auto start = std::chrono::steady_clock::now();
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);

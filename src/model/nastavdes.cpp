@@ -92,23 +92,25 @@ bool NastavDes::nastavDes(platform::DataSession &session, int places, const QStr
     if (places == 2) {
         const QString sign = u"CASE WHEN d.smer = 1 THEN 1 ELSE -1 END"_s;
         // Each line with its rounded value, its warehouse and item's balance before the first
-        // line (b) and the running sum of the rounded lines before it (r).
-        steps << u"DROP TABLE IF EXISTS temp.dec_l"_s << u"DROP TABLE IF EXISTS temp.dec_k"_s
-              << u"DROP TABLE IF EXISTS temp.dec_p"_s
-              << u"CREATE TEMP TABLE dec_l AS SELECT x.id AS id, x.id_pohyb AS d, d.id_ask AS a, "
-                 u"x.id_cenik AS c, d.obdobi AS p, "_s
-                     + sign + u" AS s, x.castka AS o, "_s + r2(u"x.castka"_s)
-                     + u" AS n, FIRST_VALUE(x.pcastka) OVER w AS b, SUM("_s + sign + u" * "_s
-                     + r2(u"x.castka"_s)
-                     + u") OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS r "
-                       u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb "
-                       u"WINDOW w AS (PARTITION BY d.id_ask, x.id_cenik ORDER BY x.id)"_s
-              << u"CREATE TEMP TABLE dec_k AS SELECT a, c, MAX(b) AS b, SUM(s * o) AS so, "
-                 u"SUM(s * n) AS sn FROM dec_l GROUP BY a, c"_s
-              << u"CREATE UNIQUE INDEX temp.dec_k_ac ON dec_k (a, c)"_s
-              << u"CREATE TEMP TABLE dec_p AS SELECT a, c, p, SUM(s * o) AS so, SUM(s * n) AS sn "
-                 u"FROM dec_l GROUP BY a, c, p"_s
-              << u"CREATE INDEX temp.dec_p_acp ON dec_p (a, c, p)"_s;
+        // line (b) and the running sum of the rounded lines before it (r); stored in line order,
+        // so that writing them back walks the lines in their stored order.
+        steps
+            << u"DROP TABLE IF EXISTS temp.dec_l"_s << u"DROP TABLE IF EXISTS temp.dec_k"_s
+            << u"DROP TABLE IF EXISTS temp.dec_p"_s
+            << u"CREATE TEMP TABLE dec_l AS SELECT x.id AS id, x.id_pohyb AS d, d.id_ask AS a, "
+               u"x.id_cenik AS c, d.obdobi AS p, "_s
+                   + sign + u" AS s, x.castka AS o, "_s + r2(u"x.castka"_s)
+                   + u" AS n, FIRST_VALUE(x.pcastka) OVER w AS b, SUM("_s + sign + u" * "_s
+                   + r2(u"x.castka"_s)
+                   + u") OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS r "
+                     u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb "
+                     u"WINDOW w AS (PARTITION BY d.id_ask, x.id_cenik ORDER BY x.id) ORDER BY x.id"_s
+            << u"CREATE TEMP TABLE dec_p AS SELECT a, c, p, MAX(b) AS b, SUM(s * o) AS so, "
+               u"SUM(s * n) AS sn FROM dec_l GROUP BY a, c, p"_s
+            << u"CREATE INDEX temp.dec_p_acp ON dec_p (a, c, p)"_s
+            << u"CREATE TEMP TABLE dec_k AS SELECT a, c, MAX(b) AS b, SUM(so) AS so, "
+               u"SUM(sn) AS sn FROM dec_p GROUP BY a, c"_s
+            << u"CREATE UNIQUE INDEX temp.dec_k_ac ON dec_k (a, c)"_s;
         const QString before = u"COALESCE((SELECT SUM(q.%1) FROM dec_p q WHERE q.a = k.a AND "
                                u"q.c = k.c AND q.p < STAV_O.obdobi), 0)"_s;
         const QString unexplained
