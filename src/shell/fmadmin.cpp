@@ -97,14 +97,14 @@ void FMADMIN::nastav_des()
     const QString msgcap = vx::globals().msgcap;
     auto &messages = platform::messages();
     const int places = chosen();
-    const QString question
-        = places == 2
-              ? u"Změnit evidenci ve skladu na 2 desetinná místa?"_s + u"\n\n"_s
-                    + u"Částky dokladů a stavů na skladě budou zaokrouhleny."_s + u'\n'
-                    + u"Akce je nevratná, doporučuji zazálohovat."_s + u"\n\n"_s
-                    + u"P O K R A Č O V A T ?"_s
-              : u"Změnit evidenci ve skladu na 3 desetinná místa?"_s + u'\n'
-                    + u"Doporučuji předem zazálohovat."_s + u"\n\n"_s + u"P O K R A Č O V A T ?"_s;
+    const QString question = places == 2
+                                 ? u"Změnit evidenci ve skladu na 2 desetinná místa?"_s + u"\n\n"_s
+                                       + u"Částky dokladů a stavů na skladě budou zaokrouhleny."_s
+                                       + u'\n' + u"Akce je nevratná, doporučuji zazálohovat."_s
+                                       + u"\n\n"_s + u"P O K R A Č O V A T ?"_s
+                                 : u"Změnit evidenci ve skladu na 3 desetinná místa?"_s + u'\n'
+                                       + u"Doporučuji předem zazálohovat."_s + u"\n\n"_s
+                                       + u"P O K R A Č O V A T ?"_s;
     if (messages.box(question, platform::Box::YesNo | platform::Box::Question, msgcap)
         != platform::Answer::Yes)
         return;

@@ -20,10 +20,12 @@
 #include <vx_class/tables/tablemaintenance.h>
 #include <vx_class/tables/userstable.h>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -161,16 +163,53 @@ void FMMAIN::setVisible(bool visible)
         QDialog::setVisible(visible);
 }
 
+// The dialogs name their controls, so that the scenarios drive them as a user does.
 FMMAIN::PasswordPrompt FMMAIN::passwordPrompt
     = [](QWidget *parent, const QString &title, const QString &prompt) -> std::optional<QString> {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(parent);
+    dialog.setObjectName(u"fmHeslo"_s);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // Its controls exist once it is shown.
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog] {
+            if (auto *box = dialog.findChild<QLineEdit *>())
+                box->setObjectName(u"txtHeslo"_s);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setObjectName(u"cmdOK"_s);
+                if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+                    cancel->setObjectName(u"cmdStorno"_s);
+            }
+        },
+        Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 };
 
 FMMAIN::FolderPrompt FMMAIN::folderPrompt = [](QWidget *parent, const QString &caption) {
-    return QFileDialog::getExistingDirectory(parent, caption);
+    QFileDialog dialog(parent, caption);
+    dialog.setObjectName(u"fmSlozka"_s);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog] {
+            if (auto *name = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s))
+                name->setObjectName(u"txtSlozka"_s);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                if (QPushButton *open = buttons->button(QDialogButtonBox::Open))
+                    open->setObjectName(u"cmdVybrat"_s);
+            }
+        },
+        Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 };
 
 FMMAIN::ReviewWindow FMMAIN::reviewWindow

@@ -7,8 +7,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,11 +60,16 @@ ImportReview::ImportReview(platform::DataSession &session,
     if (!review.problems.isEmpty()) {
         auto *label = new QLabel(u"Upozornění:"_s, this);
         layout->addWidget(label);
-        auto *problems = new QPlainTextEdit(review.problems.join(u'\n'), this);
+        auto *problems = new QLabel(review.problems.join(u'\n'), this);
         problems->setObjectName(u"txtProblems"_s);
-        problems->setReadOnly(true);
-        problems->setMaximumHeight(120);
-        layout->addWidget(problems);
+        problems->setTextFormat(Qt::PlainText);
+        problems->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        problems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto *scroll = new QScrollArea(this);
+        scroll->setWidget(problems);
+        scroll->setWidgetResizable(true);
+        scroll->setMaximumHeight(120);
+        layout->addWidget(scroll);
     }
     auto *next = new QPushButton(u"Pokračovat"_s, this);
     next->setObjectName(u"cmdPokracovat"_s);
