@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace bench {
 
 sqlite3 *openBare(const QString &folder)
@@ -35,6 +37,15 @@ bool makeDataFolder(const QString &folder, const QStringList &fill)
         if (!opened.value()->exec(sql))
             return false;
     return true;
+}
+
+sqlite3 *openBare(const QString &folder)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 900);
+    return db;
 }
 
 namespace {

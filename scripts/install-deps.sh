@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n
-    libsqlite3-dev libzip-dev libcurl4-openssl-dev libicu-dev libgcab-dev
+    libsqlite3-dev libzip-dev libcurl4-openssl-dev libssl-dev libicu-dev libgcab-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth poppler-utils python3-xlrd python3-dbfread python3-pyftpdlib
     fonts-dejavu-core xdg-utils libreoffice-writer-nogui

@@ -1,6 +1,6 @@
 #include "dbfwriter.h"
 
-#include "codepage1250.h"
+#include "codepage.h"
 #include "savefile.h"
 
 #include <QtEndian>
@@ -103,7 +103,7 @@ Result<void> DbfWriter::addRecord(const std::vector<DbfValue> &values)
             const QString *text = std::get_if<QString>(&value);
             if (!text)
                 return refuse(u"čekán text."_s);
-            QByteArray bytes = Codepage1250::encode(*text).left(field.width);
+            QByteArray bytes = CodePage::encode(*text, CodePage::Cp1250).left(field.width);
             record.append(bytes + QByteArray(field.width - bytes.size(), ' '));
             break;
         }

@@ -2,6 +2,8 @@
 
 #include "fmzaloha_unzip.h"
 #include "fmzaloha_zip.h"
+#include "importpassword.h"
+#include "importreview.h"
 #include "shellglobals.h"
 
 #include <model/oprstru.h>
@@ -18,8 +20,12 @@
 #include <vx_class/tables/tablemaintenance.h>
 #include <vx_class/tables/userstable.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -103,9 +109,11 @@ FMMAIN::FMMAIN(QWidget *parent)
                    &FMMAIN::obnova);
     m_uzaverka = add(u"cmdUzaverka"_s, u"Uzavřít období"_s, QString(), &FMMAIN::uzaverka);
     m_vratit = add(u"cmdVratit"_s, u"Vrátit uzávěrku"_s, QString(), &FMMAIN::vratitUzaverku);
-    // The import from the old version comes later; its button is there and disabled.
-    m_dos = add(u"cmdDos"_s, u"Nahrát data z DOS skladu"_s, QString(), nullptr);
-    m_dos->setEnabled(false);
+    m_dos = add(u"cmdDos"_s, u"Nahrát data z DOS skladu"_s, QString(), &FMMAIN::impDos);
+    m_hesloDos = add(u"cmdHesloDos"_s,
+                     u"Heslo pro nahrání dat z DOS skladu"_s,
+                     u"Správce nastaví heslo, bez kterého nelze nahrát data z DOS skladu."_s,
+                     &FMMAIN::hesloDos);
     // Escape and the close box leave dotaz1 at " ": QDialog rejects on both.
     start();
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
@@ -155,6 +163,61 @@ void FMMAIN::setVisible(bool visible)
         QDialog::setVisible(visible);
 }
 
+// The dialogs name their controls, so that the scenarios drive them as a user does.
+FMMAIN::PasswordPrompt FMMAIN::passwordPrompt
+    = [](QWidget *parent, const QString &title, const QString &prompt) -> std::optional<QString> {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(u"fmHeslo"_s);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // Its controls exist once it is shown.
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog] {
+            if (auto *box = dialog.findChild<QLineEdit *>())
+                box->setObjectName(u"txtHeslo"_s);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setObjectName(u"cmdOK"_s);
+                if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+                    cancel->setObjectName(u"cmdStorno"_s);
+            }
+        },
+        Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+};
+
+FMMAIN::FolderPrompt FMMAIN::folderPrompt = [](QWidget *parent, const QString &caption) {
+    QFileDialog dialog(parent, caption);
+    dialog.setObjectName(u"fmSlozka"_s);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog] {
+            if (auto *name = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s))
+                name->setObjectName(u"txtSlozka"_s);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                if (QPushButton *open = buttons->button(QDialogButtonBox::Open))
+                    open->setObjectName(u"cmdVybrat"_s);
+            }
+        },
+        Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+};
+
+FMMAIN::ReviewWindow FMMAIN::reviewWindow
+    = [](platform::DataSession &session, const model::ImportDos::Review &review, QWidget *parent) {
+          ImportReview window(session, review, parent);
+          window.exec();
+      };
+
 QPushButton *FMMAIN::button(const QString &name) const
 {
     return findChild<QPushButton *>(name);
@@ -187,6 +250,7 @@ void FMMAIN::start()
 {
     vx::VxProc *vx = vx::VxProc::instance();
     m_uzivatele->setEnabled(usersButtonAllowed());
+    m_hesloDos->setEnabled(m_uzivatele->isEnabled());
     m_obdobi = 0;
     platform::DataSession *data = session();
     if (vx && data && vx->use(u"NAST"_s, u"NAST"_s)) {
@@ -320,6 +384,7 @@ void FMMAIN::uzivatele()
     }
     nast_prava();
     m_uzivatele->setEnabled(usersButtonAllowed());
+    m_hesloDos->setEnabled(m_uzivatele->isEnabled());
 }
 
 static QString cestaData()
@@ -375,6 +440,16 @@ void FMMAIN::vratitUzaverku()
         return;
     HiddenDuringTask hidden(*this);
     model::Uzaverka(*data, vx::globals().uz_cislo, msgcap()).vratObd();
+    readPeriod();
+}
+
+void FMMAIN::readPeriod()
+{
+    platform::DataSession *data = session();
+    vx::VxProc *vx = vx::VxProc::instance();
+    if (!data || !vx)
+        return;
+    vx->datses = 1;
     if (vx->use(u"NAST"_s, u"NAST"_s)) {
         platform::Cursor *nast = data->cursor(u"NAST"_s);
         nast->first();
@@ -382,6 +457,81 @@ void FMMAIN::vratitUzaverku()
         setClosingCaption();
         data->close(u"NAST"_s);
     }
+}
+
+void FMMAIN::impDos()
+{
+    auto &messages = platform::messages();
+    if (messages.box(u"Opravdu nahrát data z původní verze skladu ?"_s + u"\n\n"_s
+                         + u"Všechna data v tomto programu budou vymazána!"_s,
+                     platform::Box::YesNo | platform::Box::Question,
+                     msgcap())
+        != platform::Answer::Yes) {
+        messages.box(u"Data nebyla nahrána."_s, platform::Box::Stop, msgcap());
+        return;
+    }
+    if (!ImportPassword::isSet()) {
+        messages.box(u"Heslo pro nahrání dat z DOS skladu není nastaveno."_s + u'\n'
+                         + u"Správce ho nastaví tlačítkem „Heslo pro nahrání dat z DOS skladu“."_s,
+                     platform::Box::Stop,
+                     msgcap());
+        return;
+    }
+    const QString typed
+        = passwordPrompt(this, u"Zadejte heslo pro smazání:"_s, u"Heslo"_s).value_or(QString());
+    if (!ImportPassword::matches(typed)) {
+        messages.box(u"Nebylo zadáno správné heslo."_s, platform::Box::Stop, msgcap());
+        return;
+    }
+    const QString folder = folderPrompt(
+        this, u"Zadejte složku, kde se nacházení složky CIS a DBFS původního skladu."_s);
+    if (folder.isEmpty())
+        return;
+    if (!model::ImportDos::hasOldFolders(folder)) {
+        messages.box(u"Byla zadána nesprává cesta."_s, platform::Box::Stop, msgcap());
+        return;
+    }
+    platform::DataSession *data = session();
+    vx::VxProc *vx = vx::VxProc::instance();
+    if (!data || !vx)
+        return;
+    HiddenDuringTask hidden(*this);
+    closeDefaultTables();
+    model::ImportDos(*data, msgcap(), [this, data](const model::ImportDos::Review &review) {
+        reviewWindow(*data, review, this);
+    }).run(folder);
+    closeDefaultTables();
+    readPeriod();
+    vx::UsersTable::open(*vx);
+}
+
+void FMMAIN::hesloDos()
+{
+    auto &messages = platform::messages();
+    if (!usersButtonAllowed()) {
+        messages.box(u"Nemáte právo přístupu."_s, platform::Box::Stop, msgcap());
+        return;
+    }
+    const auto first
+        = passwordPrompt(this, u"Heslo pro nahrání dat z DOS skladu"_s, u"Nové heslo"_s);
+    if (!first || first->isEmpty()) {
+        messages.box(u"Heslo nebylo změněno."_s, platform::Box::Information, msgcap());
+        return;
+    }
+    const auto again
+        = passwordPrompt(this, u"Heslo pro nahrání dat z DOS skladu"_s, u"Nové heslo znovu"_s);
+    if (!again || *again != *first) {
+        messages.box(u"Hesla se neshodují, heslo nebylo změněno."_s, platform::Box::Stop, msgcap());
+        return;
+    }
+    if (auto done = ImportPassword::set(*first); !done) {
+        messages.box(
+            u"Heslo nebylo změněno."_s + u'\n' + done.error().text, platform::Box::Stop, msgcap());
+        return;
+    }
+    messages.box(u"Heslo pro nahrání dat z DOS skladu bylo nastaveno."_s,
+                 platform::Box::Information,
+                 msgcap());
 }
 
 } // namespace shell

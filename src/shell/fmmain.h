@@ -2,7 +2,12 @@
 // tasks that must run while no screen is open.
 #pragma once
 
+#include <model/importdos.h>
+
 #include <QDialog>
+
+#include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -36,6 +41,21 @@ public:
     void obnova();
     void uzaverka();
     void vratitUzaverku();
+    /// The import from the old version (`imp_dos`).
+    void impDos();
+    /// An administrator sets the password of the import.
+    void hesloDos();
+
+    /// The dialogs of the import, replaceable so that tests and scenarios answer them: a masked
+    /// text (nullopt when cancelled), a folder (empty when cancelled), a review window.
+    using PasswordPrompt
+        = std::function<std::optional<QString>(QWidget *, const QString &, const QString &)>;
+    using FolderPrompt = std::function<QString(QWidget *, const QString &)>;
+    using ReviewWindow
+        = std::function<void(platform::DataSession &, const model::ImportDos::Review &, QWidget *)>;
+    static PasswordPrompt passwordPrompt;
+    static FolderPrompt folderPrompt;
+    static ReviewWindow reviewWindow;
 
     /// Reindexes one table exclusively; on failure asks whether to go on (counting an error).
     bool reindex(const QString &table, const QString &label, int &chyby);
@@ -50,6 +70,8 @@ private:
     void start();
     platform::DataSession *session() const;
     void setClosingCaption();
+    /// Reads the open period of NAST again after a task that may have moved it.
+    void readPeriod();
     bool usersButtonAllowed();
     QPushButton *m_start = nullptr;
     QPushButton *m_reindex = nullptr;
@@ -60,6 +82,7 @@ private:
     QPushButton *m_uzaverka = nullptr;
     QPushButton *m_vratit = nullptr;
     QPushButton *m_dos = nullptr;
+    QPushButton *m_hesloDos = nullptr;
     int m_obdobi = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include "common/oldversion.h"
+
 #include <platform/connection.h>
 #include <platform/datasession.h>
 #include <platform/query.h>
@@ -80,7 +82,8 @@ QList<Runner::Step> Runner::parse(const QString &script, QStringList *errors)
            u"expect-no-log"_s,   u"expect-ended"_s,  u"expect-running"_s, u"write-file"_s,
            u"screenshot"_s,      u"expect-hidden"_s, u"expect-focus"_s,   u"sql"_s,
            u"expect-sql"_s,      u"pick"_s,          u"expect-cell"_s,    u"expect-rows"_s,
-           u"expect-file-size"_s, u"context"_s,        u"file-answer"_s,    u"focus"_s};
+           u"expect-file-size"_s, u"context"_s,        u"file-answer"_s,    u"focus"_s,
+           u"write-old-version"_s};
     QList<Step> steps;
     const QStringList lines = script.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -358,6 +361,10 @@ Runner::Outcome Runner::perform(const Step &step)
     }
     if (c == u"wait"_s)
         return findWidget(step.name, false) ? Outcome::Done : Outcome::Retry;
+    if (c == u"write-old-version"_s) {
+        testsupport::writeOldVersion(path(step.name));
+        return Outcome::Done;
+    }
     if (c == u"sql"_s) {
         // Data the scenario needs that no screen of its own enters, written beside the program.
         QString error;
@@ -544,6 +551,11 @@ void Runner::windDown()
 
 void Runner::tick()
 {
+    // After a failure every window a task still opens is closed, so that the program ends.
+    if (m_next >= m_steps.size() && !m_failures.isEmpty() && m_startup && !m_loopEnded) {
+        windDown();
+        return;
+    }
     if (m_next >= m_steps.size() && m_startup && !m_loopEnded && ++m_turns == MaxTurns) {
         m_failures << u"the program still runs after the last line"_s;
         windDown();
@@ -573,7 +585,7 @@ void Runner::tick()
         }
         // One step per turn after an action, so that its posted work runs first; writing a
         // file posts nothing.
-        if (step.command != u"answer"_s && step.command != u"write-file"_s
+        if (step.command != u"answer"_s && !step.command.startsWith(u"write-"_s)
             && !step.command.startsWith(u"expect"_s))
             return;
     }

@@ -1,3 +1,5 @@
+#include "common/oldversion.h"
+
 #include <model/dtavro.h>
 #include <model/oprstru.h>
 #include <model/period.h>
@@ -7,6 +9,7 @@
 #include <platform/query.h>
 #include <platform/scriptedmessages.h>
 #include <shell/fmmain.h>
+#include <shell/importpassword.h>
 #include <shell/shellglobals.h>
 #include <vx_class/access/security.h>
 #include <vx_class/core/globals.h>
@@ -14,6 +17,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -137,7 +141,7 @@ TEST_F(BasicMenu, NewMonthAndOldStructureAreToldAndRightsDecideTheButtons)
     EXPECT_TRUE(form.button(u"cmdZaloha"_s)->isEnabled());
     EXPECT_TRUE(form.button(u"cmdObnova"_s)->isEnabled());
     EXPECT_TRUE(form.button(u"cmdSpustit"_s)->isEnabled());
-    EXPECT_FALSE(form.button(u"cmdDos"_s)->isEnabled());
+    EXPECT_TRUE(form.button(u"cmdDos"_s)->isEnabled());
     // No users row for user 1: the users button is disabled.
     EXPECT_FALSE(form.button(u"cmdUzivatele"_s)->isEnabled());
     EXPECT_TRUE(form.button(u"cmdUzaverka"_s)->text().startsWith(u"Uzávěrka období: "_s));
@@ -212,6 +216,198 @@ TEST_F(BasicMenu, OnlyTheStartButtonLetsTheProgramGoOn)
     form.button(u"cmdSpustit"_s)->click();
     EXPECT_EQ(shell::shellGlobals().dotaz1, u"A"_s);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+/// The import's dialogs answered from the test: the typed passwords in turn (nullopt for a
+/// cancel), the folder, and the review windows counted.
+class ImportFromDos : public BasicMenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BasicMenuFixture::SetUp());
+        ASSERT_TRUE(m_old.isValid());
+        ASSERT_NO_FATAL_FAILURE(testsupport::writeOldVersion(m_old.path()));
+        ASSERT_TRUE(
+            session()->exec(u"INSERT INTO ASK (zkratka, nazev) VALUES ('X', 'Stávající')"_s));
+        m_saved = {shell::FMMAIN::passwordPrompt,
+                   shell::FMMAIN::folderPrompt,
+                   shell::FMMAIN::reviewWindow};
+        shell::FMMAIN::passwordPrompt = [this](QWidget *, const QString &title, const QString &) {
+            titles << title;
+            return typed.isEmpty() ? std::nullopt : typed.takeFirst();
+        };
+        shell::FMMAIN::folderPrompt = [this](QWidget *, const QString &) { return folder; };
+        shell::FMMAIN::reviewWindow
+            = [this](platform::DataSession &, const model::ImportDos::Review &review, QWidget *) {
+                  reviews << review.title;
+              };
+        folder = m_old.path();
+    }
+    void TearDown() override
+    {
+        shell::FMMAIN::passwordPrompt = std::get<0>(m_saved);
+        shell::FMMAIN::folderPrompt = std::get<1>(m_saved);
+        shell::FMMAIN::reviewWindow = std::get<2>(m_saved);
+        BasicMenuFixture::TearDown();
+    }
+    QString warehouses() { return nastList(u"SELECT group_concat(nazev, ',') FROM ASK"_s); }
+    QString nastList(const QString &sql)
+    {
+        auto query = session()->query(sql);
+        if (!query.exec() || !query.next().value())
+            return {};
+        const QString value = query.value(0).toString();
+        query.finish();
+        return value;
+    }
+
+    QTemporaryDir m_old;
+    std::tuple<shell::FMMAIN::PasswordPrompt,
+               shell::FMMAIN::FolderPrompt,
+               shell::FMMAIN::ReviewWindow>
+        m_saved;
+    QList<std::optional<QString>> typed;
+    QStringList titles;
+    QString folder;
+    QStringList reviews;
+};
+
+struct RefusalCase
+{
+    const char *name;
+    bool passwordSet;
+    int answer;
+    std::optional<QString> typed;
+    bool folderGiven;
+    bool folderRight;
+    const char *told; // the last box; empty when nothing is told
+};
+
+class ImportRefusal : public ImportFromDos, public ::testing::WithParamInterface<RefusalCase>
+{};
+
+TEST_P(ImportRefusal, ChangesNothing)
+{
+    const RefusalCase &c = GetParam();
+    if (c.passwordSet)
+        ASSERT_TRUE(shell::ImportPassword::set(u"Heslo Žďár"_s).ok());
+    typed = {c.typed};
+    if (!c.folderGiven)
+        folder.clear();
+    else if (!c.folderRight)
+        folder = QDir(folder).filePath(u"CIS"_s);
+    shell::FMMAIN form;
+    m_messages.clear();
+    m_messages.answer(c.answer);
+    form.button(u"cmdDos"_s)->click();
+    const QStringList boxes = m_messages.boxTexts();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.first().startsWith(u"Opravdu nahrát data z původní verze skladu ?\n\n"_s));
+    if (*c.told)
+        EXPECT_EQ(boxes.last(), QString::fromUtf8(c.told));
+    else
+        EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(warehouses(), u"Stávající"_s);
+    EXPECT_TRUE(reviews.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    ImportRefusal,
+    ::testing::Values(
+        RefusalCase{"Declined",
+                    true,
+                    platform::Answer::No,
+                    u"Heslo Žďár"_s,
+                    true,
+                    true,
+                    "Data nebyla nahrána."},
+        RefusalCase{"NoPasswordSet",
+                    false,
+                    platform::Answer::Yes,
+                    u"Heslo Žďár"_s,
+                    true,
+                    true,
+                    "Heslo pro nahrání dat z DOS skladu není nastaveno.\nSprávce ho nastaví "
+                    "tlačítkem „Heslo pro nahrání dat z DOS skladu“."},
+        RefusalCase{"WrongCase",
+                    true,
+                    platform::Answer::Yes,
+                    u"heslo žďár"_s,
+                    true,
+                    true,
+                    "Nebylo zadáno správné heslo."},
+        RefusalCase{"Longer",
+                    true,
+                    platform::Answer::Yes,
+                    u"Heslo Žďár "_s,
+                    true,
+                    true,
+                    "Nebylo zadáno správné heslo."},
+        RefusalCase{"Cancelled",
+                    true,
+                    platform::Answer::Yes,
+                    std::nullopt,
+                    true,
+                    true,
+                    "Nebylo zadáno správné heslo."},
+        RefusalCase{
+            "FolderCancelled", true, platform::Answer::Yes, u"Heslo Žďár"_s, false, true, ""},
+        RefusalCase{"WrongFolder",
+                    true,
+                    platform::Answer::Yes,
+                    u"Heslo Žďár"_s,
+                    true,
+                    false,
+                    "Byla zadána nesprává cesta."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ImportFromDos, TheRightPasswordImportsAndItIsStoredOnlyAsASaltedHash)
+{
+    ASSERT_TRUE(session()->exec(
+        u"INSERT INTO UZIVATEL (jm_cislo, jm_uziv, jm_hash, admin) VALUES (1, 'Správce', 'x', 1)"_s));
+    shell::FMMAIN form;
+    ASSERT_TRUE(form.button(u"cmdHesloDos"_s)->isEnabled());
+    ASSERT_TRUE(form.button(u"cmdDos"_s)->isEnabled());
+    // A mistyped repetition sets nothing.
+    typed = {u"Heslo Žďár"_s, u"Heslo Zdar"_s};
+    form.button(u"cmdHesloDos"_s)->click();
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Hesla se neshodují, heslo nebylo změněno."_s);
+    EXPECT_FALSE(shell::ImportPassword::isSet());
+    typed = {u"Heslo Žďár"_s, u"Heslo Žďár"_s};
+    form.button(u"cmdHesloDos"_s)->click();
+    EXPECT_EQ(m_messages.boxTexts().last(),
+              u"Heslo pro nahrání dat z DOS skladu bylo nastaveno."_s);
+    QFile key(shell::ImportPassword::path());
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray stored = key.readAll();
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
+    EXPECT_FALSE(stored.contains("Heslo"));
+    EXPECT_FALSE(QFileInfo(key).absolutePath().startsWith(
+        QFileInfo(vx::globals().dataFolder()).absoluteFilePath()));
+
+    titles.clear();
+    typed = {u"Heslo Žďár"_s};
+    m_messages.clear();
+    m_messages.answer(platform::Answer::Yes);
+    form.button(u"cmdDos"_s)->click();
+    EXPECT_EQ(titles, QStringList{u"Zadejte heslo pro smazání:"_s});
+    EXPECT_EQ(warehouses(), u"Hlavní sklad,Sklad Žďár"_s);
+    EXPECT_EQ(reviews.size(), 7);
+    EXPECT_EQ(form.obdobi(), 201011);
+    // The password survives the reset the import ran.
+    EXPECT_TRUE(shell::ImportPassword::matches(u"Heslo Žďár"_s));
+}
+
+TEST_F(ImportFromDos, OnlyAnAdministratorSetsThePassword)
+{
+    shell::FMMAIN form;
+    EXPECT_FALSE(form.button(u"cmdHesloDos"_s)->isEnabled());
+    form.hesloDos();
+    EXPECT_EQ(m_messages.boxTexts().last(), u"Nemáte právo přístupu."_s);
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_FALSE(shell::ImportPassword::isSet());
 }
 
 } // namespace

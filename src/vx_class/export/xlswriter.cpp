@@ -3,7 +3,7 @@
 #include "compoundfile.h"
 #include "exporttable.h"
 
-#include <platform/codepage1250.h>
+#include <platform/codepage.h>
 
 #include <QDate>
 #include <QtEndian>
@@ -164,7 +164,7 @@ QByteArray number(int row, int column, int xfIndex, double value)
 
 QByteArray XlsWriter::toCp1250(const QString &text)
 {
-    return platform::Codepage1250::encode(text);
+    return platform::CodePage::encode(text, platform::CodePage::Cp1250);
 }
 
 platform::Result<QByteArray> XlsWriter::build(const ExportTable &table)
