@@ -39,15 +39,6 @@ bool makeDataFolder(const QString &folder, const QStringList &fill)
     return true;
 }
 
-sqlite3 *openBare(const QString &folder)
-{
-    sqlite3 *db = nullptr;
-    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 900);
-    return db;
-}
-
 namespace {
 
 shell::FrmAdmin &newManager(shell::MainWindow &main, const QString &folder)

@@ -20,9 +20,6 @@ sqlite3 *openBare(const QString &folder);
 /// false when any step fails.
 bool makeDataFolder(const QString &folder, const QStringList &fill);
 
-/// A bare SQLite connection to the container of `folder`, read-write, waiting 900 ms for locks.
-sqlite3 *openBare(const QString &folder);
-
 /// A main window with the manager and the registry over `folder`, nobody logged in (so no
 /// layout file), and scripted message boxes: where the screen benchmarks open their screens.
 struct ScreenDesk
