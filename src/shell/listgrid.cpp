@@ -111,6 +111,18 @@ ListGrid::ListGrid(QWidget *parent)
             m_widths[std::size_t(column)] = size;
     });
 
+    // Rows before the fetched ones come in as the view reaches its top, the view staying put.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar *bar = verticalScrollBar();
+        if (value != bar->minimum() || !m_model || !m_model->canFetchPrevious())
+            return;
+        const int added = m_model->fetchPrevious();
+        if (added > 0) {
+            updateGeometries();
+            bar->setValue(value + added);
+        }
+    });
+
     askExportFile = askFile;
     chooseColumns = [](platform::DataSession &session, QWidget *parent) {
         return vx::FmGrid::choose(session, parent);
@@ -159,7 +171,9 @@ void ListGrid::setSource(platform::DataSession &session,
     }
 
     ListGridModel *old = m_model;
-    m_model = new ListGridModel(cursor, fields, std::move(looks), this);
+    // The first rows fetched are those around the current record, wherever it stands.
+    m_model = new ListGridModel(
+        cursor, fields, std::move(looks), this, cursor.eof() ? 0 : cursor.recno());
     m_model->setAlive([this] { return source() != nullptr; });
     setModel(m_model);
     delete old;
@@ -645,6 +659,25 @@ void ListGrid::chooseRow()
             return;
         }
     }
+}
+
+QModelIndex ListGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Moving up past the fetched rows fetches those before them first; Ctrl+Home goes to the
+    // cursor's first row.
+    if (m_model && m_model->canFetchPrevious()) {
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        const int column = current.isValid() ? current.column() : 0;
+        if (action == MoveHome && (modifiers & Qt::ControlModifier)) {
+            m_model->reread();
+            return m_model->index(0, column);
+        }
+        const int screen = std::max(1, viewport()->height() / RowHeight);
+        if ((action == MoveUp && row == 0) || (action == MovePageUp && row < screen))
+            m_model->fetchPrevious();
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void ListGrid::keyPressEvent(QKeyEvent *event)

@@ -33,7 +33,8 @@ public:
     ListGridModel(platform::Cursor &cursor,
                   const QStringList &fields,
                   std::vector<ColumnLook> looks,
-                  QObject *parent = nullptr);
+                  QObject *parent = nullptr,
+                  std::int64_t at = 0);
 
     QString caption(int column) const;
     void setCaption(int column, const QString &caption);
@@ -45,8 +46,6 @@ public:
     void setRowBackground(std::function<QColor(const platform::Record &)> color);
     /// Whether the cursor may still be read; once false nothing more is fetched or re-read.
     void setAlive(std::function<bool()> alive) { m_alive = std::move(alive); }
-    /// Rows fetched so far by every page read (not reset by requery): what the view cost.
-    int fetchedRows() const { return m_fetched; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant
@@ -55,7 +54,9 @@ public:
     /// notifications gets the next page on its next request, not a nested insert.
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
-    /// requery() counted in fetchedRows().
+    bool canFetchPrevious() const override;
+    int fetchPrevious() override;
+    /// requery() unless the cursor is gone.
     void reread();
 
 private:
@@ -63,7 +64,6 @@ private:
     std::function<QColor(const platform::Record &)> m_rowColor;
     std::function<bool()> m_alive;
     int m_marked = -1;
-    int m_fetched = 0;
     bool m_inFetch = false;
 };
 
