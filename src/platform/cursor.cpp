@@ -36,7 +36,7 @@ enum StatementKind {
 
 // A snapshot copies at least this many rows at a time, so that stepping row by row does not
 // run a copy per row.
-constexpr int SnapshotChunk = 256;
+constexpr int SnapshotChunk = 64;
 constexpr std::int64_t Lowest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t Highest = std::numeric_limits<std::int64_t>::max();
 
@@ -487,11 +487,7 @@ Result<bool> Cursor::locate(const QString &condition, const QVariantList &values
     // by its copied values, and a copied row that no longer meets it sends the search on.
     std::int64_t from = Lowest;
     while (true) {
-        QVariantList bounds{QVariant::fromValue<qint64>(from),
-                            QVariant::fromValue<qint64>(m_snapshot->maxKey)};
-        const QString where = m_snapshot->key + u" > ? AND "_s + m_snapshot->key + u" <= ? AND ("_s
-                              + condition + u')';
-        const auto found = sourceKey(where, bounds + values, false, 0);
+        const auto found = sourceKey(from, Highest, false, 0, condition, values);
         if (!found)
             return locateCopied(condition, values);
         fillKey(*found);
@@ -660,17 +656,13 @@ Cursor::setSnapshotSource(const QString &sql, const QVariantList &values, const 
     snapshot->keyField = key;
     m_snapshot = std::move(snapshot);
     // The largest key now: later rows are not part of the snapshot.
-    Query last = m_session.connection().prepare(m_snapshot->with + u"SELECT "_s + m_snapshot->key
-                                                + u" FROM q ORDER BY 1 DESC LIMIT 1"_s);
-    Result<void> done = last.isValid() ? last.exec(m_snapshot->values) : Result<void>(last.error());
-    if (!done) {
+    m_snapshot->maxKey = Highest;
+    try {
+        m_snapshot->maxKey = sourceKey(Lowest, Highest, true, 0).value_or(Lowest);
+    } catch (const StorageError &e) {
         m_snapshot.reset();
-        return done;
+        return e.error();
     }
-    auto row = last.next();
-    const bool any = row && *row;
-    m_snapshot->maxKey = any ? last.value(0).toLongLong() : Lowest;
-    last.finish();
     m_snapshot->mark(m_snapshot->maxKey, Highest);
     if (m_snapshot->covers(Lowest, Highest))
         m_snapshot.reset(); // nothing to copy
@@ -682,7 +674,7 @@ void Cursor::complete() const
 {
     if (!m_snapshot)
         return;
-    copyRange(m_snapshot->key + u" <= ?"_s, {QVariant::fromValue<qint64>(m_snapshot->maxKey)});
+    copyRange(Lowest, Highest);
     m_snapshot.reset();
 }
 
@@ -699,28 +691,43 @@ bool Cursor::lazyRead() const
     return false;
 }
 
-// The source key `offset` rows into the keys meeting `where`, in key order.
-std::optional<std::int64_t> Cursor::sourceKey(const QString &where,
-                                              const QVariantList &values,
+// The source key `offset` rows into the keys in (low, high] meeting `condition`, in key order
+// or against it.
+std::optional<std::int64_t> Cursor::sourceKey(std::int64_t low,
+                                              std::int64_t high,
                                               bool descending,
-                                              int offset) const
+                                              int offset,
+                                              const QString &condition,
+                                              const QVariantList &values) const
 {
+    const Snapshot &s = *m_snapshot;
     Query q = m_session.connection().prepare(
-        m_snapshot->with + u"SELECT "_s + m_snapshot->key + u" FROM q WHERE "_s + where
+        s.with + u"SELECT "_s + s.key + u" FROM q WHERE "_s + s.key + u" > ? AND "_s + s.key
+        + u" <= ?"_s + (condition.isEmpty() ? QString() : u" AND ("_s + condition + u')')
         + u" ORDER BY 1"_s + (descending ? u" DESC"_s : QString()) + u" LIMIT 1 OFFSET ?"_s);
-    run(q, m_snapshot->values + values + QVariantList{offset});
+    run(q,
+        s.values
+            + QVariantList{QVariant::fromValue<qint64>(low),
+                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))}
+            + values + QVariantList{offset});
     return firstInteger(q);
 }
 
-// Copies the source rows meeting `where` that are not copied yet.
-void Cursor::copyRange(const QString &where, const QVariantList &values) const
+// Copies the source rows with keys in (low, high] that are not copied yet, and notes the
+// range copied.
+void Cursor::copyRange(std::int64_t low, std::int64_t high) const
 {
-    Query q = m_session.connection().prepare(m_snapshot->with + u"INSERT OR IGNORE INTO "_s
-                                             + m_sqlName + u" (rowid, "_s + m_snapshot->columns
-                                             + u") SELECT "_s + m_snapshot->key + u", "_s
-                                             + m_snapshot->columns + u" FROM q WHERE "_s + where);
-    run(q, m_snapshot->values + values);
+    Snapshot &s = *m_snapshot;
+    Query q = m_session.connection().prepare(s.with + u"INSERT OR IGNORE INTO "_s + m_sqlName
+                                             + u" (rowid, "_s + s.columns + u") SELECT "_s + s.key
+                                             + u", "_s + s.columns + u" FROM q WHERE "_s + s.key
+                                             + u" > ? AND "_s + s.key + u" <= ?"_s);
+    run(q,
+        s.values
+            + QVariantList{QVariant::fromValue<qint64>(low),
+                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))});
     q.finish();
+    s.mark(low, high);
 }
 
 // The copied key `offset` rows after (or before) `key`; nothing when there are fewer.
@@ -740,37 +747,27 @@ void Cursor::fillAfter(std::int64_t key, int count) const
     const auto reach = copiedKey(m_session.connection(), m_sqlName, key, false, count - 1);
     if (m_snapshot->covers(key, reach.value_or(Highest)))
         return;
-    const QVariant from = QVariant::fromValue<qint64>(key);
-    const QVariant max = QVariant::fromValue<qint64>(m_snapshot->maxKey);
-    const QString where = m_snapshot->key + u" > ? AND "_s + m_snapshot->key + u" <= ?"_s;
-    const auto last = sourceKey(where, {from, max}, false, std::max(count, SnapshotChunk) - 1);
-    copyRange(where, {from, last ? QVariant::fromValue<qint64>(*last) : max});
-    m_snapshot->mark(key, last.value_or(Highest));
+    const auto last = sourceKey(key, Highest, false, std::max(count, SnapshotChunk) - 1);
+    copyRange(key, last.value_or(Highest));
 }
 
 // Makes the `count` rows before `key` in key order the snapshot's.
 void Cursor::fillBefore(std::int64_t key, int count) const
 {
-    const auto reach = copiedKey(m_session.connection(), m_sqlName, key, true, count - 1);
-    const std::int64_t below = key == Lowest ? Lowest : key - 1;
-    if (m_snapshot->covers(reach && *reach > Lowest ? *reach - 1 : Lowest, below))
+    if (key == Lowest)
         return;
-    const QVariant to = QVariant::fromValue<qint64>(key);
-    const QVariant max = QVariant::fromValue<qint64>(m_snapshot->maxKey);
-    const QString where = m_snapshot->key + u" < ? AND "_s + m_snapshot->key + u" <= ?"_s;
-    const auto first = sourceKey(where, {to, max}, true, std::max(count, SnapshotChunk) - 1);
-    copyRange(where + u" AND "_s + m_snapshot->key + u" >= ?"_s,
-              {to, max, QVariant::fromValue<qint64>(first.value_or(Lowest))});
-    m_snapshot->mark(first && *first > Lowest ? *first - 1 : Lowest, below);
+    const auto reach = copiedKey(m_session.connection(), m_sqlName, key, true, count - 1);
+    if (m_snapshot->covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
+        return;
+    const auto first = sourceKey(Lowest, key - 1, true, std::max(count, SnapshotChunk) - 1);
+    copyRange(first && *first > Lowest ? *first - 1 : Lowest, key - 1);
 }
 
 void Cursor::fillKey(std::int64_t key) const
 {
     if (!m_snapshot || key == Lowest || m_snapshot->covers(key - 1, key))
         return;
-    copyRange(m_snapshot->key + u" = ? AND "_s + m_snapshot->key + u" <= ?"_s,
-              {QVariant::fromValue<qint64>(key), QVariant::fromValue<qint64>(m_snapshot->maxKey)});
-    m_snapshot->mark(key - 1, key);
+    copyRange(key - 1, key);
 }
 
 Result<void> Cursor::checkWritable() const

@@ -185,9 +185,13 @@ private:
     void fillAfter(std::int64_t key, int count) const;
     void fillBefore(std::int64_t key, int count) const;
     void fillKey(std::int64_t key) const;
-    std::optional<std::int64_t>
-    sourceKey(const QString &where, const QVariantList &values, bool descending, int offset) const;
-    void copyRange(const QString &where, const QVariantList &values) const;
+    std::optional<std::int64_t> sourceKey(std::int64_t low,
+                                          std::int64_t high,
+                                          bool descending,
+                                          int offset,
+                                          const QString &condition = {},
+                                          const QVariantList &values = {}) const;
+    void copyRange(std::int64_t low, std::int64_t high) const;
 
     DataSession &m_session;
     QString m_alias;
