@@ -5,6 +5,7 @@
 #include <model/pohyb.h>
 #include <model/stav.h>
 #include <platform/cursor.h>
+#include <platform/cursormodel.h>
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/tablebuilder.h>
@@ -20,6 +21,7 @@
 #include <vx_class/controls/vxcombobox.h>
 #include <vx_class/controls/vxdatum.h>
 #include <vx_class/controls/vxpageframe.h>
+#include <vx_class/grid/gridmodel.h>
 #include <vx_class/grid/vxgrid.h>
 
 #include <QCheckBox>
@@ -737,7 +739,10 @@ void FmDoklad::potvrdit()
         return;
     }
     refreshTotal();
-    m_grid->requery();
+    // A new line is the last one: only it is read into the grid.
+    platform::CursorModel &shown = m_grid->gridModel()->rows();
+    if (!append || shown.fetchNew() != 1 || shown.rowOf(lines->recno()) < 0)
+        m_grid->requery();
     goToLine(m_line + 1);
     m_cenik->kod()->setFocus();
 }
@@ -879,11 +884,7 @@ bool FmDoklad::ulozit()
         stop(u"Doklad výdejce a příjemce je stejný !"_s);
         return false;
     }
-    bool anyLine = false;
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        anyLine = anyLine || !lines->row().currency(u"mnozst"_s).isZero();
-    if (!anyLine) {
+    if (!movedAnything()) {
         stop(u"Na dokladu nejsou zadány žádné položky !"_s);
         goToLine(0);
         m_pages->setCurrentIndex(1);
@@ -933,11 +934,13 @@ bool FmDoklad::ulozit()
 
 bool FmDoklad::movedAnything() const
 {
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        if (!lines->row().currency(u"mnozst"_s).isZero())
-            return true;
-    return false;
+    // One query, not a walk of the lines.
+    platform::Query moved = session().query(
+        u"SELECT 1 FROM temp."_s + platform::TableBuilder::quote(m_doklad->lines()->table())
+        + u" WHERE mnozst <> 0 LIMIT 1"_s);
+    const bool any = moved.exec(QVariantList{}) && moved.next().value();
+    moved.finish();
+    return any;
 }
 
 void FmDoklad::nextDocument()

@@ -153,6 +153,14 @@ void CursorModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+int CursorModel::fetchNew()
+{
+    const int before = int(m_rows.size());
+    m_atEnd = false;
+    fetchMore({});
+    return int(m_rows.size()) - before;
+}
+
 bool CursorModel::canFetchPrevious() const
 {
     return !m_atStart && !m_resetting && !m_rows.isEmpty();

@@ -49,6 +49,9 @@ public:
     /// them at the top and returns how many.
     virtual bool canFetchPrevious() const;
     virtual int fetchPrevious();
+    /// After rows were added behind the cursor's last one: fetches what now follows the last
+    /// fetched row (inserted, no reset) and returns how many rows came.
+    int fetchNew();
 
     /// Drops the fetched rows and fetches the first page again (after a write, a new order or
     /// filter): beginResetModel/endResetModel.

@@ -162,6 +162,22 @@ TEST_F(CursorModelTest, FetchUntilTakesANearPageOrAWindowAroundAFarRecordWithTie
     EXPECT_EQ(model.fetchUntil(Rows + 1), -1); // no such record
 }
 
+TEST_F(CursorModelTest, RowsAddedAtTheEndComeInWithoutAReset)
+{
+    CursorModel model(*m_goods);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    EXPECT_EQ(model.fetchNew(), 0); // nothing new
+    const std::int64_t added = testsupport::addGoods(*m_goods, u"K9999"_s, u"nové"_s);
+    EXPECT_EQ(model.fetchNew(), 1);
+    EXPECT_EQ(model.rowOf(added), Rows);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
 TEST_F(CursorModelTest, FormatsThroughTheValueTypes)
 {
     CursorModel model(*m_goods, {u"cena"_s, u"aktivni"_s, u"datum"_s, u"nazev"_s});
