@@ -30,7 +30,9 @@ namespace shell {
 class ListGridModel;
 
 /// The application's list grid. Shows the rows of one cursor read-only, fetched page by page
-/// as the view scrolls (the engine's cursor model), with the whole current row highlighted and
+/// as the view scrolls either way from wherever the current record stands (the engine's cursor
+/// model; Up, Page Up and the scroll bar reach the rows before, Ctrl+Home the first one), with
+/// the whole current row highlighted and
 /// the cursor following the current row. A header click sorts by the tag the screen gave that
 /// column (only declared tags or columns of the table are ever ordered by); a right click on a
 /// header opens the column chooser; the column layout (display order, widths, visibility) is

@@ -578,6 +578,42 @@ TEST_F(GridFixture, AHundredThousandRowsAreFetchedOnlyAsShown)
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
+TEST_F(GridFixture, AFarRecordShowsAmongItsNeighboursAndTheRowsBeforeComeAsTheGridGoesUp)
+{
+    addRows(2000);
+    ListGrid *grid = openGrid();
+    ListGridModel &model = *grid->listModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(m_cursor->goTo(1800));
+    grid->requery();
+    QApplication::processEvents();
+    EXPECT_EQ(model.record(grid->currentIndex().row()).rowid(), 1800);
+    EXPECT_LT(model.rowCount(), platform::CursorModel::PageSize + 1);
+    EXPECT_TRUE(model.canFetchPrevious());
+
+    // Up from the first row fetched goes to the record before it.
+    grid->setFocus();
+    const std::int64_t first = model.record(0).rowid();
+    grid->setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(m_cursor->recno(), first - 1);
+    EXPECT_EQ(model.record(grid->currentIndex().row()).rowid(), first - 1);
+
+    // Scrolled to the top, the grid keeps showing the rows it showed and can go on up.
+    const std::int64_t top = model.record(0).rowid();
+    grid->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(model.record(grid->rowAt(0)).rowid(), top);
+    EXPECT_LT(model.record(0).rowid(), top);
+
+    // Ctrl+Home goes to the very first record.
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(m_cursor->recno(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_FALSE(model.canFetchPrevious());
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
 // ---- cells
 
 TEST_F(GridFixture, ReadOnlyColumnsAndRowColoursPaintTheirCells)
