@@ -52,6 +52,18 @@ struct platform::Cursor::Snapshot
     QString columns; // the quoted fields
     std::int64_t maxKey = Lowest;
     std::map<std::int64_t, std::int64_t> copied; // ranges (low, high] of keys, disjoint
+    unsigned rollbacks = 0; // the session's count when the ranges were last trusted
+
+    // A rollback may have taken copied rows with it: those still there stay, the rest is
+    // copied again.
+    void forgetAfterRollback(unsigned now)
+    {
+        if (now == rollbacks)
+            return;
+        rollbacks = now;
+        copied.clear();
+        mark(maxKey, Highest);
+    }
 
     bool covers(std::int64_t low, std::int64_t high) const
     {
@@ -654,6 +666,7 @@ Cursor::setSnapshotSource(const QString &sql, const QVariantList &values, const 
     snapshot->values = values;
     snapshot->key = TableBuilder::quote((*m_fields)[size_t(key)].name);
     snapshot->keyField = key;
+    snapshot->rollbacks = m_session.rollbacks();
     m_snapshot = std::move(snapshot);
     // The largest key now: later rows are not part of the snapshot.
     m_snapshot->maxKey = Highest;
@@ -670,12 +683,24 @@ Cursor::setSnapshotSource(const QString &sql, const QVariantList &values, const 
     return {};
 }
 
+bool Cursor::isComplete() const
+{
+    if (!m_snapshot)
+        return true;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    return m_snapshot->covers(Lowest, Highest);
+}
+
 void Cursor::complete() const
 {
     if (!m_snapshot)
         return;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(Lowest, Highest))
+        return; // complete inside a unit of work that may still roll back
     copyRange(Lowest, Highest);
-    m_snapshot.reset();
+    if (!m_session.inTransaction())
+        m_snapshot.reset();
 }
 
 // Key order ascending without a filter reads what it reaches; anything else needs every row.
@@ -683,6 +708,11 @@ bool Cursor::lazyRead() const
 {
     if (!m_snapshot)
         return false;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(Lowest, Highest) && !m_session.inTransaction()) {
+        m_snapshot.reset(); // completed inside a unit of work that has committed since
+        return false;
+    }
     const int key = m_snapshot->keyField;
     const bool keyOrder = m_order.empty() || (m_order.size() == 1 && m_order[0].field == key);
     if (keyOrder && !m_descending && m_filter.isEmpty())
@@ -765,7 +795,10 @@ void Cursor::fillBefore(std::int64_t key, int count) const
 
 void Cursor::fillKey(std::int64_t key) const
 {
-    if (!m_snapshot || key == Lowest || m_snapshot->covers(key - 1, key))
+    if (!m_snapshot || key == Lowest)
+        return;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(key - 1, key))
         return;
     copyRange(key - 1, key);
 }

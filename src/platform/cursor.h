@@ -114,10 +114,11 @@ public:
     Result<void>
     setSnapshotSource(const QString &sql, const QVariantList &values, const QString &keyField);
     /// Copies what a snapshot has not copied yet; code that reads the TEMP table itself
-    /// calls this first. Nothing for other cursors.
+    /// calls this first. Nothing for other cursors. Rows copied inside a unit of work that
+    /// rolls back are copied again when they are next needed.
     void complete() const;
     /// False while a snapshot still has rows to copy.
-    bool isComplete() const { return !m_snapshot; }
+    bool isComplete() const;
 
     /// The edit buffer. edit() copies the current row into it and keeps the original image;
     /// append() starts a new row of empty values. save() writes it in a unit of work: an edited

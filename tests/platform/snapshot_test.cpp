@@ -5,6 +5,7 @@
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/query.h>
+#include <platform/transaction.h>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,28 @@ TEST_F(SnapshotTest, ACopiedRowKeepsItsValuesAndRowsAddedLaterNeverEnter)
     EXPECT_EQ(allPages(), expected);
     EXPECT_EQ(m_snap->count(), expected.size());
     EXPECT_TRUE(m_snap->isComplete());
+}
+
+TEST_F(SnapshotTest, RowsCopiedInsideARolledBackUnitAreCopiedAgain)
+{
+    const QList<qint64> source = sourceIds(u"id"_s);
+    {
+        Transaction unit(*m_session);
+        ASSERT_TRUE(unit.isActive());
+        ASSERT_TRUE(m_snap->read(2000)); // copies rows around 2000 inside the unit
+        unit.rollback();
+    }
+    EXPECT_TRUE(m_snap->read(2000));
+    {
+        Transaction unit(*m_session);
+        EXPECT_EQ(m_snap->count(), source.size()); // every row, inside the unit
+        EXPECT_TRUE(m_snap->isComplete());
+        unit.rollback();
+    }
+    EXPECT_FALSE(m_snap->isComplete());
+    EXPECT_EQ(m_snap->count(), source.size());
+    EXPECT_TRUE(m_snap->isComplete());
+    EXPECT_EQ(allPages(), source);
 }
 
 TEST_F(SnapshotTest, AnotherOrderOrAFilterSeesEveryRowWithTiesByRecordNumber)
