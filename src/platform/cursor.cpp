@@ -73,6 +73,24 @@ struct platform::Cursor::Snapshot
         --it;
         return it->second >= high;
     }
+    // The top of the copied range that `low` opens (or continues), else `low`.
+    std::int64_t reachAbove(std::int64_t low) const
+    {
+        auto it = copied.upper_bound(low);
+        if (it == copied.begin())
+            return low;
+        --it;
+        return it->second >= low ? it->second : low;
+    }
+    // The bottom of the copied range that ends at or above `high`, else `high`.
+    std::int64_t reachBelow(std::int64_t high) const
+    {
+        auto it = copied.lower_bound(high);
+        if (it == copied.begin())
+            return high;
+        --it;
+        return it->second >= high ? it->first : high;
+    }
     void mark(std::int64_t low, std::int64_t high)
     {
         auto it = copied.upper_bound(low);
@@ -499,7 +517,13 @@ Result<bool> Cursor::locate(const QString &condition, const QVariantList &values
     // by its copied values, and a copied row that no longer meets it sends the search on.
     std::int64_t from = Lowest;
     while (true) {
-        const auto found = sourceKey(from, Highest, false, 0, condition, values);
+        const auto found = sourceKey(
+            from,
+            Highest,
+            false,
+            0,
+            m_filter.isEmpty() ? condition : u'(' + m_filter + u") AND ("_s + condition + u')',
+            m_filterValues + values);
         if (!found)
             return locateCopied(condition, values);
         fillKey(*found);
@@ -715,7 +739,9 @@ bool Cursor::lazyRead() const
     }
     const int key = m_snapshot->keyField;
     const bool keyOrder = m_order.empty() || (m_order.size() == 1 && m_order[0].field == key);
-    if (keyOrder && !m_descending && m_filter.isEmpty())
+    // A filter over the fields reads the source as it reads the copy; the source has no rowid.
+    const bool sourceFilter = !m_filter.contains(u"rowid"_s, Qt::CaseInsensitive);
+    if (keyOrder && !m_descending && sourceFilter)
         return true;
     complete();
     return false;
@@ -760,37 +786,48 @@ void Cursor::copyRange(std::int64_t low, std::int64_t high) const
     s.mark(low, high);
 }
 
-// The copied key `offset` rows after (or before) `key`; nothing when there are fewer.
-static std::optional<std::int64_t>
-copiedKey(Connection &connection, const QString &table, std::int64_t key, bool before, int offset)
+// The copied key under the filter `offset` rows after (or before) `key`; nothing when there
+// are fewer.
+std::optional<std::int64_t> Cursor::copiedKey(std::int64_t key, bool before, int offset) const
 {
-    Query q = connection.prepare(u"SELECT rowid FROM "_s + table + u" WHERE rowid "_s
-                                 + (before ? u"<"_s : u">"_s) + u" ? ORDER BY rowid"_s
-                                 + (before ? u" DESC"_s : QString()) + u" LIMIT 1 OFFSET ?"_s);
-    run(q, QVariantList{QVariant::fromValue<qint64>(key), offset});
+    Query q = m_session.connection().prepare(
+        u"SELECT rowid FROM "_s + m_sqlName + u" WHERE "_s
+        + (m_filter.isEmpty() ? QString() : u'(' + m_filter + u") AND "_s) + u"rowid "_s
+        + (before ? u"<"_s : u">"_s) + u" ? ORDER BY rowid"_s + (before ? u" DESC"_s : QString())
+        + u" LIMIT 1 OFFSET ?"_s);
+    run(q, m_filterValues + QVariantList{QVariant::fromValue<qint64>(key), offset});
     return firstInteger(q);
 }
 
-// Makes the `count` rows after `key` in key order the snapshot's.
+// Makes the `count` rows under the filter after `key` in key order the snapshot's. A copied
+// row whose copied values no longer meet the filter sends the copy on from where it stopped.
 void Cursor::fillAfter(std::int64_t key, int count) const
 {
-    const auto reach = copiedKey(m_session.connection(), m_sqlName, key, false, count - 1);
-    if (m_snapshot->covers(key, reach.value_or(Highest)))
-        return;
-    const auto last = sourceKey(key, Highest, false, std::max(count, SnapshotChunk) - 1);
-    copyRange(key, last.value_or(Highest));
+    while (true) {
+        const auto reach = copiedKey(key, false, count - 1);
+        if (m_snapshot->covers(key, reach.value_or(Highest)))
+            return;
+        const std::int64_t from = m_snapshot->reachAbove(key);
+        const int wanted = std::max(from == key ? count : 1, SnapshotChunk);
+        const auto last = sourceKey(from, Highest, false, wanted - 1, m_filter, m_filterValues);
+        copyRange(from, last.value_or(Highest));
+    }
 }
 
-// Makes the `count` rows before `key` in key order the snapshot's.
+// Makes the `count` rows under the filter before `key` in key order the snapshot's.
 void Cursor::fillBefore(std::int64_t key, int count) const
 {
     if (key == Lowest)
         return;
-    const auto reach = copiedKey(m_session.connection(), m_sqlName, key, true, count - 1);
-    if (m_snapshot->covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
-        return;
-    const auto first = sourceKey(Lowest, key - 1, true, std::max(count, SnapshotChunk) - 1);
-    copyRange(first && *first > Lowest ? *first - 1 : Lowest, key - 1);
+    while (true) {
+        const auto reach = copiedKey(key, true, count - 1);
+        if (m_snapshot->covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
+            return;
+        const std::int64_t to = m_snapshot->reachBelow(key - 1);
+        const int wanted = std::max(to == key - 1 ? count : 1, SnapshotChunk);
+        const auto first = sourceKey(Lowest, to, true, wanted - 1, m_filter, m_filterValues);
+        copyRange(first && *first > Lowest ? *first - 1 : Lowest, to);
+    }
 }
 
 void Cursor::fillKey(std::int64_t key) const

@@ -108,9 +108,9 @@ public:
     /// cursor's fields in order) that is copied only as far as it is read, so that a large
     /// source opens at once. `keyField` is the source's unique integer key; it becomes the
     /// record number, and rows whose key was above the largest at this call never enter.
-    /// Reads in key order without a filter copy the rows they reach, in chunks; a row once
-    /// copied keeps its values. Any other order, a filter, a count, a seek or a write copies
-    /// the rest first. Stands on the first row.
+    /// Reads in key order (under a filter over the fields too) copy the rows they reach, in
+    /// chunks; a row once copied keeps its values. Any other order, a count, a seek or a write
+    /// copies the rest first. Stands on the first row.
     Result<void>
     setSnapshotSource(const QString &sql, const QVariantList &values, const QString &keyField);
     /// Copies what a snapshot has not copied yet; code that reads the TEMP table itself
@@ -186,6 +186,7 @@ private:
     void fillAfter(std::int64_t key, int count) const;
     void fillBefore(std::int64_t key, int count) const;
     void fillKey(std::int64_t key) const;
+    std::optional<std::int64_t> copiedKey(std::int64_t key, bool before, int offset) const;
     std::optional<std::int64_t> sourceKey(std::int64_t low,
                                           std::int64_t high,
                                           bool descending,

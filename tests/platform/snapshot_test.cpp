@@ -200,6 +200,37 @@ TEST_F(SnapshotTest, AnotherOrderOrAFilterSeesEveryRowWithTiesByRecordNumber)
     EXPECT_EQ(m_snap->row().integer(u"id"_s), 2);
 }
 
+TEST_F(SnapshotTest, AFilterReadsWhatItReachesByTheCopiedValues)
+{
+    // Standing on the first row copied the first rows (ids up to a few hundred).
+    auto other = openSession();
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec(u"UPDATE ZBOZI SET druh = 1 WHERE id IN (2, 2002)"_s).ok());
+    ASSERT_TRUE(other->exec(u"UPDATE ZBOZI SET druh = 2 WHERE id = 7"_s).ok());
+    ASSERT_TRUE(m_snap->setFilter(u"druh = ?"_s, {2}));
+
+    // Kind 2 by the snapshot: 2 and 7 by their copied kinds (2 and 3), 2002 as it is now.
+    QList<qint64> expected;
+    for (qint64 id = 1; id <= Rows; ++id)
+        if (id % 3 != 0 && id % 4 == 2 && id != 2002)
+            expected << id;
+    EXPECT_EQ(m_snap->row().integer(u"id"_s), 2);
+    EXPECT_EQ(ids(m_snap->page(nullptr, 20)), expected.mid(0, 20));
+    EXPECT_FALSE(m_snap->read(7));
+    EXPECT_FALSE(m_snap->read(2002));
+    ASSERT_TRUE(m_snap->last());
+    EXPECT_EQ(m_snap->recno(), expected.last());
+    ASSERT_TRUE(m_snap->prev());
+    EXPECT_EQ(m_snap->recno(), expected.at(expected.size() - 2));
+    auto located = m_snap->locate(u"kod = ?"_s, {u"K1502"_s});
+    ASSERT_TRUE(located.ok());
+    EXPECT_TRUE(located.value());
+    EXPECT_FALSE(m_snap->locate(u"kod = ?"_s, {u"K1501"_s}).value()); // kind 1
+    EXPECT_FALSE(m_snap->isComplete());
+    EXPECT_LT(copiedRows(), 2000);
+    EXPECT_EQ(allPages(), expected);
+}
+
 TEST_F(SnapshotTest, LocateFindsTheFirstRowByTheSnapshotsValues)
 {
     // Standing on the first row copied the first rows (ids up to a few hundred).
