@@ -229,9 +229,9 @@ int CursorModel::fetchUntil(std::int64_t rowid)
                 if (const int row = rowOf(rowid); row >= 0)
                     return row;
             }
-        } else if (m_cursor.distance(target.operator->(), m_rows.first(), PageSize + 1) > 0) {
+        } else if (m_cursor.distance(&*target, m_rows.first(), PageSize + 1) > 0) {
             for (int pages = 0; pages < 2 && canFetchPrevious(); ++pages) {
-                if (m_cursor.distance(target.operator->(), m_rows.first(), PageSize + 1) > PageSize)
+                if (m_cursor.distance(&*target, m_rows.first(), PageSize + 1) > PageSize)
                     break;
                 fetchPrevious();
                 if (const int row = rowOf(rowid); row >= 0)

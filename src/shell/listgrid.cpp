@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -111,16 +112,12 @@ ListGrid::ListGrid(QWidget *parent)
             m_widths[std::size_t(column)] = size;
     });
 
-    // Rows before the fetched ones come in as the view reaches its top, the view staying put.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        QScrollBar *bar = verticalScrollBar();
-        if (value != bar->minimum() || !m_model || !m_model->canFetchPrevious())
-            return;
-        const int added = m_model->fetchPrevious();
-        if (added > 0) {
-            updateGeometries();
-            bar->setValue(value + added);
-        }
+    // Rows before the fetched ones come in as the view reaches its top or is pushed past it.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fetchRowsAbove(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderSingleStepSub
+            || action == QAbstractSlider::SliderPageStepSub)
+            fetchRowsAbove();
     });
 
     askExportFile = askFile;
@@ -659,6 +656,27 @@ void ListGrid::chooseRow()
             return;
         }
     }
+}
+
+void ListGrid::fetchRowsAbove()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int value = bar->value();
+    if (value != bar->minimum() || !m_model || !m_model->canFetchPrevious())
+        return;
+    const int added = m_model->fetchPrevious();
+    if (added > 0) {
+        // The rows shown stay on the screen.
+        updateGeometries();
+        bar->setValue(value + added);
+    }
+}
+
+void ListGrid::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() > 0)
+        fetchRowsAbove();
+    QTableView::wheelEvent(event);
 }
 
 QModelIndex ListGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -605,6 +606,26 @@ TEST_F(GridFixture, AFarRecordShowsAmongItsNeighboursAndTheRowsBeforeComeAsTheGr
     QApplication::processEvents();
     EXPECT_EQ(model.record(grid->rowAt(0)).rowid(), top);
     EXPECT_LT(model.record(0).rowid(), top);
+
+    // So does the wheel turned up at the top.
+    {
+        const QSignalBlocker quiet(grid->verticalScrollBar());
+        grid->verticalScrollBar()->setValue(0);
+    }
+    const std::int64_t before = model.record(0).rowid();
+    QWheelEvent up(QPointF(20, 20),
+                   grid->viewport()->mapToGlobal(QPointF(20, 20)),
+                   QPoint(),
+                   QPoint(0, 120),
+                   Qt::NoButton,
+                   Qt::NoModifier,
+                   Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(grid->viewport(), &up);
+    EXPECT_LT(model.record(0).rowid(), before);
+    const std::int64_t shown = model.record(grid->rowAt(0)).rowid(); // a wheel step up
+    EXPECT_LT(shown, before);
+    EXPECT_GT(shown, before - 10);
 
     // Ctrl+Home goes to the very first record.
     QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
