@@ -733,15 +733,19 @@ void FmDoklad::potvrdit()
     record.setCurrency(u"mnozst"_s, qty);
     record.setCurrency(u"cena"_s, price);
     record.setCurrency(u"castka"_s, amount);
-    const auto written = append ? lines->insert(record).ok() : lines->update(record).ok();
-    if (!written) {
+    std::int64_t added = 0;
+    if (append) {
+        const auto inserted = lines->insert(record);
+        added = inserted ? inserted.value() : 0;
+    }
+    if (append ? added == 0 : !lines->update(record).ok()) {
         stop(u"Položku se nepodařilo zapsat."_s);
         return;
     }
     refreshTotal();
     // A new line is the last one: only it is read into the grid.
     platform::CursorModel &shown = m_grid->gridModel()->rows();
-    if (!append || shown.fetchNew() != 1 || shown.rowOf(lines->recno()) < 0)
+    if (!append || shown.fetchNew() != 1 || shown.rowOf(added) < 0)
         m_grid->requery();
     goToLine(m_line + 1);
     m_cenik->kod()->setFocus();
