@@ -216,11 +216,26 @@ void Cursor::rebuild()
     m_sqlCount = u"SELECT count(*) FROM "_s + m_sqlName + clause({});
     m_sqlPage = forward; // kept for seek and locate, which add their own condition
     m_sqlRead = select + clause(u"rowid = ?"_s);
-    const QString upTo = key + (m_descending ? u" >= "_s : u" <= "_s) + value;
-    m_sqlDistance = u"SELECT count(*) FROM (SELECT 1 FROM "_s + m_sqlName
-                    + clause(after + u" AND "_s + upTo) + u" LIMIT ?)"_s;
-    m_sqlDistanceFromStart
-        = u"SELECT count(*) FROM (SELECT 1 FROM "_s + m_sqlName + clause(upTo) + u" LIMIT ?)"_s;
+    // The rows after `from` are taken in order up to the limit and only then compared with
+    // `to`: a bound the index cannot use would otherwise scan the whole table.
+    QStringList taken;
+    QStringList compared;
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const QString &sql = m_order[i].sql;
+        const qsizetype collate = sql.indexOf(u" COLLATE "_s);
+        taken << sql + u" AS k"_s + QString::number(i);
+        compared << u'k' + QString::number(i) + (collate < 0 ? QString() : sql.mid(collate));
+    }
+    taken << u"rowid AS kr"_s;
+    compared << u"kr"_s;
+    const QString within = u") WHERE ("_s + compared.join(u", "_s)
+                           + (m_descending ? u") >= "_s : u") <= "_s) + value;
+    m_sqlDistance = u"SELECT count(*) FROM (SELECT "_s + taken.join(u", "_s) + u" FROM "_s
+                    + m_sqlName + clause(after) + u" ORDER BY "_s + forward + u" LIMIT ?"_s
+                    + within;
+    m_sqlDistanceFromStart = u"SELECT count(*) FROM (SELECT "_s + taken.join(u", "_s) + u" FROM "_s
+                             + m_sqlName + clause({}) + u" ORDER BY "_s + forward + u" LIMIT ?"_s
+                             + within;
 
     QStringList columns;
     QStringList marksAll;
@@ -666,8 +681,8 @@ int Cursor::distance(const Record *from, const Record &to, int limit) const
     Values values = withFilter();
     if (from)
         appendKey(values, *from);
-    appendKey(values, to);
     values.append(limit);
+    appendKey(values, to);
     run(q, values);
     return int(firstInteger(q).value_or(0));
 }
