@@ -167,14 +167,30 @@ void karta100k(benchmark::State &state)
     }
 }
 
+// The card as the stock status opens it: for the warehouse of the row (1,000 of the lines).
+void kartaSklad100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double bare = bareFirstPage(
+            "SELECT d.id, d.obdobi, d.cislo, d.datum, d.smer, d.druh, d.id_ask, x.id, "
+            "x.pmnozst, x.pcastka, x.mnozst, x.castka, a.zkratka FROM POHYBP x JOIN POHYB d ON "
+            "d.id = x.id_pohyb LEFT JOIN ASK a ON a.id = d.id_ask WHERE x.id_cenik = 1 "
+            "AND d.id_ask = 2 ORDER BY x.id");
+        const double ours = openScreen(u"FMKARTA"_s, u"0001"_s, 1, 2);
+        bench::runs("karta-sklad-100k").push_back({ours, bare});
+    }
+}
+
 void printAll()
 {
     bench::printRuns("stav-100k");
     bench::printRuns("karta-100k");
+    bench::printRuns("karta-sklad-100k");
 }
 
 } // namespace
 
 BENCHMARK(stav100k)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(karta100k)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(kartaSklad100k)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 [[maybe_unused]] static const int stockSummary = bench::registerSummary(printAll);

@@ -43,27 +43,10 @@ constexpr std::int64_t Highest = std::numeric_limits<std::int64_t>::max();
 } // namespace platform
 
 // What a lazily copied snapshot reads from and which key ranges it has copied.
-struct platform::Cursor::Snapshot
+// Key ranges (low, high] of a snapshot's source that are copied, disjoint.
+struct SnapshotRanges
 {
-    QString with; // "WITH q(fields) AS (source) "
-    QVariantList values;
-    QString key; // the quoted key column of q
-    int keyField = -1;
-    QString columns; // the quoted fields
-    std::int64_t maxKey = Lowest;
-    std::map<std::int64_t, std::int64_t> copied; // ranges (low, high] of keys, disjoint
-    unsigned rollbacks = 0; // the session's count when the ranges were last trusted
-
-    // A rollback may have taken copied rows with it: those still there stay, the rest is
-    // copied again.
-    void forgetAfterRollback(unsigned now)
-    {
-        if (now == rollbacks)
-            return;
-        rollbacks = now;
-        copied.clear();
-        mark(maxKey, Highest);
-    }
+    std::map<std::int64_t, std::int64_t> copied;
 
     bool covers(std::int64_t low, std::int64_t high) const
     {
@@ -107,6 +90,49 @@ struct platform::Cursor::Snapshot
             it = copied.erase(it);
         }
         copied[low] = high;
+    }
+};
+
+// What a lazily copied snapshot reads from and which key ranges it has copied: every row of
+// them, or under a filter the rows that meet it (what every row covers, a filter's covers too).
+struct platform::Cursor::Snapshot
+{
+    QString with; // "WITH q(fields) AS (source) "
+    QVariantList values;
+    QString key; // the quoted key column of q
+    int keyField = -1;
+    QString columns; // the quoted fields
+    std::int64_t maxKey = Lowest;
+    SnapshotRanges all;
+    std::map<QString, SnapshotRanges> filtered; // by filter and its values
+    unsigned rollbacks = 0; // the session's count when the ranges were last trusted
+
+    // A rollback may have taken copied rows with it: those still there stay, the rest is
+    // copied again.
+    void forgetAfterRollback(unsigned now)
+    {
+        if (now == rollbacks)
+            return;
+        rollbacks = now;
+        all.copied.clear();
+        filtered.clear();
+        mark(maxKey, Highest);
+    }
+    bool covers(std::int64_t low, std::int64_t high) const { return all.covers(low, high); }
+    void mark(std::int64_t low, std::int64_t high)
+    {
+        all.mark(low, high);
+        for (auto &[filter, ranges] : filtered)
+            ranges.mark(low, high);
+    }
+    SnapshotRanges &under(const QString &filter)
+    {
+        if (filter.isEmpty())
+            return all;
+        auto it = filtered.find(filter);
+        if (it == filtered.end())
+            it = filtered.emplace(filter, all).first;
+        return it->second;
     }
 };
 
@@ -784,21 +810,38 @@ std::optional<std::int64_t> Cursor::sourceKey(std::int64_t low,
     return firstInteger(q);
 }
 
-// Copies the source rows with keys in (low, high] that are not copied yet, and notes the
-// range copied.
-void Cursor::copyRange(std::int64_t low, std::int64_t high) const
+// Copies the source rows with keys in (low, high] (under the filter: those meeting it) that
+// are not copied yet, and notes the range copied.
+void Cursor::copyRange(std::int64_t low, std::int64_t high, bool underFilter) const
 {
     Snapshot &s = *m_snapshot;
-    Query q = m_session.connection().prepare(s.with + u"INSERT OR IGNORE INTO "_s + m_sqlName
-                                             + u" (rowid, "_s + s.columns + u") SELECT "_s + s.key
-                                             + u", "_s + s.columns + u" FROM q WHERE "_s + s.key
-                                             + u" > ? AND "_s + s.key + u" <= ?"_s);
+    const bool filter = underFilter && !m_filter.isEmpty();
+    Query q = m_session.connection().prepare(
+        s.with + u"INSERT OR IGNORE INTO "_s + m_sqlName + u" (rowid, "_s + s.columns
+        + u") SELECT "_s + s.key + u", "_s + s.columns + u" FROM q WHERE "_s + s.key
+        + u" > ? AND "_s + s.key + u" <= ?"_s
+        + (filter ? u" AND ("_s + m_filter + u')' : QString()));
     run(q,
         s.values
             + QVariantList{QVariant::fromValue<qint64>(low),
-                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))});
+                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))}
+            + (filter ? m_filterValues : QVariantList()));
     q.finish();
-    s.mark(low, high);
+    if (filter)
+        s.under(filterKey()).mark(low, high);
+    else
+        s.mark(low, high);
+}
+
+// The filter and its values as one text: the ranges copied under it are kept by it.
+QString Cursor::filterKey() const
+{
+    if (m_filter.isEmpty())
+        return {};
+    QString key = m_filter;
+    for (const QVariant &value : m_filterValues)
+        key += u'\x1f' + QString::number(value.typeId()) + u':' + value.toString();
+    return key;
 }
 
 // The copied key under the filter `offset` rows after (or before) `key`; nothing when there
@@ -819,13 +862,14 @@ std::optional<std::int64_t> Cursor::copiedKey(std::int64_t key, bool before, int
 void Cursor::fillAfter(std::int64_t key, int count) const
 {
     while (true) {
+        const SnapshotRanges &copied = m_snapshot->under(filterKey());
         const auto reach = copiedKey(key, false, count - 1);
-        if (m_snapshot->covers(key, reach.value_or(Highest)))
+        if (copied.covers(key, reach.value_or(Highest)))
             return;
-        const std::int64_t from = m_snapshot->reachAbove(key);
+        const std::int64_t from = copied.reachAbove(key);
         const int wanted = std::max(from == key ? count : 1, SnapshotChunk);
         const auto last = sourceKey(from, Highest, false, wanted - 1, m_filter, m_filterValues);
-        copyRange(from, last.value_or(Highest));
+        copyRange(from, last.value_or(Highest), true);
     }
 }
 
@@ -835,13 +879,14 @@ void Cursor::fillBefore(std::int64_t key, int count) const
     if (key == Lowest)
         return;
     while (true) {
+        const SnapshotRanges &copied = m_snapshot->under(filterKey());
         const auto reach = copiedKey(key, true, count - 1);
-        if (m_snapshot->covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
+        if (copied.covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
             return;
-        const std::int64_t to = m_snapshot->reachBelow(key - 1);
+        const std::int64_t to = copied.reachBelow(key - 1);
         const int wanted = std::max(to == key - 1 ? count : 1, SnapshotChunk);
         const auto first = sourceKey(Lowest, to, true, wanted - 1, m_filter, m_filterValues);
-        copyRange(first && *first > Lowest ? *first - 1 : Lowest, to);
+        copyRange(first && *first > Lowest ? *first - 1 : Lowest, to, true);
     }
 }
 

@@ -193,7 +193,8 @@ private:
                                           int offset,
                                           const QString &condition = {},
                                           const QVariantList &values = {}) const;
-    void copyRange(std::int64_t low, std::int64_t high) const;
+    void copyRange(std::int64_t low, std::int64_t high, bool underFilter = false) const;
+    QString filterKey() const;
 
     DataSession &m_session;
     QString m_alias;

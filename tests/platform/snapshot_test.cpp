@@ -152,8 +152,9 @@ TEST_F(SnapshotTest, ACopiedRowKeepsItsValuesAndRowsAddedLaterNeverEnter)
     for (const Case &c : cases) {
         const auto row = m_snap->read(c.id);
         ASSERT_EQ(bool(row), c.listed) << c.id;
-        if (row)
+        if (row) {
             EXPECT_EQ(row->text(u"popis"_s), c.popis) << c.id;
+        }
     }
     ASSERT_TRUE(m_snap->goTo(2));
     EXPECT_TRUE(m_snap->refresh());
@@ -229,6 +230,11 @@ TEST_F(SnapshotTest, AFilterReadsWhatItReachesByTheCopiedValues)
     EXPECT_FALSE(m_snap->isComplete());
     EXPECT_LT(copiedRows(), 2000);
     EXPECT_EQ(allPages(), expected);
+    EXPECT_LT(copiedRows(), 1000); // under the filter only the rows meeting it
+
+    // Without the filter every row is there: what the filter passed over is copied now.
+    ASSERT_TRUE(m_snap->setFilter({}));
+    EXPECT_EQ(allPages(), sourceIds(u"id"_s));
 }
 
 TEST_F(SnapshotTest, LocateFindsTheFirstRowByTheSnapshotsValues)
