@@ -7,6 +7,7 @@
 #include <model/pohyb.h>
 #include <model/stav.h>
 #include <platform/cursor.h>
+#include <platform/cursormodel.h>
 #include <platform/messages.h>
 #include <platform/query.h>
 #include <platform/savefile.h>
@@ -23,6 +24,7 @@
 #include <vx_class/controls/vxcombobox.h>
 #include <vx_class/controls/vxdatum.h>
 #include <vx_class/controls/vxpageframe.h>
+#include <vx_class/grid/gridmodel.h>
 #include <vx_class/grid/vxgrid.h>
 
 #include <QCheckBox>
@@ -785,13 +787,20 @@ void FmDoklad::potvrdit()
     record.setCurrency(u"mnozst"_s, qty);
     record.setCurrency(u"cena"_s, price);
     record.setCurrency(u"castka"_s, amount);
-    const auto written = append ? lines->insert(record).ok() : lines->update(record).ok();
-    if (!written) {
+    std::int64_t added = 0;
+    if (append) {
+        const auto inserted = lines->insert(record);
+        added = inserted ? inserted.value() : 0;
+    }
+    if (append ? added == 0 : !lines->update(record).ok()) {
         stop(u"Položku se nepodařilo zapsat."_s);
         return;
     }
     refreshTotal();
-    m_grid->requery();
+    // A new line is the last one: only it is read into the grid.
+    platform::CursorModel &shown = m_grid->gridModel()->rows();
+    if (!append || shown.fetchNew() != 1 || shown.rowOf(added) < 0)
+        m_grid->requery();
     goToLine(m_line + 1);
     m_cenik->kod()->setFocus();
 }
@@ -933,11 +942,7 @@ bool FmDoklad::ulozit()
         stop(u"Doklad výdejce a příjemce je stejný !"_s);
         return false;
     }
-    bool anyLine = false;
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        anyLine = anyLine || !lines->row().currency(u"mnozst"_s).isZero();
-    if (!anyLine) {
+    if (!movedAnything()) {
         stop(u"Na dokladu nejsou zadány žádné položky !"_s);
         goToLine(0);
         m_pages->setCurrentIndex(1);
@@ -987,11 +992,13 @@ bool FmDoklad::ulozit()
 
 bool FmDoklad::movedAnything() const
 {
-    platform::Cursor *lines = m_doklad->lines();
-    for (bool more = lines->first(); more && !lines->eof(); more = lines->next())
-        if (!lines->row().currency(u"mnozst"_s).isZero())
-            return true;
-    return false;
+    // One query, not a walk of the lines.
+    platform::Query moved = session().query(
+        u"SELECT 1 FROM temp."_s + platform::TableBuilder::quote(m_doklad->lines()->table())
+        + u" WHERE mnozst <> 0 LIMIT 1"_s);
+    const bool any = moved.exec(QVariantList{}) && moved.next().value();
+    moved.finish();
+    return any;
 }
 
 void FmDoklad::nextDocument()

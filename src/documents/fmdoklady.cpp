@@ -185,31 +185,22 @@ bool FmDoklady::buildList()
     fields.push_back({u"dr_naz"_s, 'C', 20, 0});
     fields.push_back({u"part_naz"_s, 'C', 30, 0});
 
-    // The kind names come from the program, not from SQL: one CASE over the kinds present.
+    // The kind names come from the program, not from SQL: one CASE over the known kinds, and
+    // the program's wording for any other.
     QVariantList values;
     QString kindName = u"CASE p.druh"_s;
-    platform::Query kinds = session().query(u"SELECT DISTINCT druh FROM POHYB"_s);
-    if (!kinds.exec(QVariantList{}))
-        return false;
-    while (true) {
-        auto more = kinds.next();
-        if (!more || !more.value())
-            break;
-        const int kind = kinds.value(0).toInt();
+    for (int kind : {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
         kindName += u" WHEN ? THEN ?"_s;
         values << kind << model::Pohyb::vratNazev(kind);
     }
-    kinds.finish();
-    // Without documents there is no kind to name (and CASE needs at least one WHEN).
-    kindName = values.isEmpty() ? u"''"_s : kindName + u" ELSE '' END"_s;
+    const QString unknownReceipt = model::Pohyb::vratNazev(0).chopped(1);
+    const QString unknownIssue = model::Pohyb::vratNazev(10).chopped(2);
+    kindName += u" ELSE CASE WHEN p.druh < 10 THEN ? || p.druh ELSE ? || p.druh END END"_s;
+    values << unknownReceipt << unknownIssue;
 
-    QStringList columns;
     QStringList selected;
-    for (const platform::FieldDef &f : pohyb->fields) {
-        columns << platform::TableBuilder::quote(f.name);
+    for (const platform::FieldDef &f : pohyb->fields)
         selected << u"p."_s + platform::TableBuilder::quote(f.name);
-    }
-    columns << u"ask_naz"_s << u"dr_naz"_s << u"part_naz"_s;
     selected << u"COALESCE("_s + AskName + u", '')"_s << kindName
              << u"COALESCE("_s + PartName + u", '')"_s;
 
@@ -219,10 +210,9 @@ bool FmDoklady::buildList()
         stop(created.error().text);
         return false;
     }
-    auto filled = session().exec(u"INSERT INTO temp."_s + platform::TableBuilder::quote(Alias)
-                                     + u" ("_s + columns.join(u", "_s) + u") SELECT "_s
-                                     + selected.join(u", "_s) + u" FROM POHYB p"_s,
-                                 values);
+    // A snapshot of every document, copied as the list reaches its rows.
+    auto filled = created.value()->setSnapshotSource(
+        u"SELECT "_s + selected.join(u", "_s) + u" FROM POHYB p"_s, values, u"id"_s);
     if (!filled) {
         stop(filled.error().text);
         return false;

@@ -131,7 +131,7 @@ bool FMKARTA::vyber_poh()
     if (!built)
         return false;
     platform::Cursor *cursor = built.value();
-    // The lines went in by line id, so record order is posting order and needs no sorting.
+    // Record order is posting order and needs no sorting.
     (void)cursor->setOrderColumns({});
     if (m_idAsk != 0)
         (void)cursor->setFilter(u"id_ask = ?"_s, {m_idAsk});
@@ -219,6 +219,7 @@ void FMKARTA::tiskKarty()
     platform::Cursor *shown = session().cursor(Alias);
     if (!shown)
         return;
+    shown->complete();
     auto rows = session().createTempFromQuery(
         PrintAlias,
         u"SELECT * FROM temp.XPOH WHERE datum >= ? AND datum <= ? ORDER BY id"_s,

@@ -195,8 +195,12 @@ StockQuery::buildKarta(platform::DataSession &session, const QString &alias, qin
     }
     kinds += u" ELSE '' END"_s;
     values << idCenik;
-    return session.createTempFromQuery(
-        alias,
+    auto created = session.createTemp(alias, fields);
+    if (!created)
+        return created;
+    // Copied as the card reaches its lines; the line id is the record number, so record
+    // order is posting order.
+    auto filled = created.value()->setSnapshotSource(
         u"SELECT d.id, d.obdobi, d.cislo, d.datum, d.smer, d.druh, d.id_ask, d.id_afm, "
         "d.id_str, d.id_askp, x.id, x.id_cenik, x.pmnozst, x.pcastka, x.mnozst, x.castka, "
         "COALESCE(substr(a.zkratka, 1, 6), ''), "_s
@@ -209,9 +213,14 @@ StockQuery::buildKarta(platform::DataSession &session, const QString &alias, qin
             + u" FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb "
               "LEFT JOIN ASK a ON a.id = d.id_ask LEFT JOIN ASK ap ON ap.id = d.id_askp "
               "LEFT JOIN AFM f ON f.id = d.id_afm LEFT JOIN STR s ON s.id = d.id_str "
-              "WHERE x.id_cenik = ? ORDER BY x.id"_s,
+              "WHERE x.id_cenik = ?"_s,
         values,
-        fields);
+        u"id"_s);
+    if (!filled) {
+        session.close(alias);
+        return filled.error();
+    }
+    return created;
 }
 
 std::vector<shell::ListGrid::Column> StockQuery::kartaColumns()

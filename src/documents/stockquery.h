@@ -40,7 +40,8 @@ public:
     stavTotal(platform::DataSession &session, const QString &alias, qint64 idAsk);
 
     /// The TEMP cursor `alias` of every posted line of item `idCenik` joined with its
-    /// document, with the balance after the line, the unit price and the names.
+    /// document, with the balance after the line, the unit price and the names: a snapshot
+    /// copied as it is read (Cursor::setSnapshotSource).
     static platform::Result<platform::Cursor *>
     buildKarta(platform::DataSession &session, const QString &alias, qint64 idCenik);
     static std::vector<shell::ListGrid::Column> kartaColumns();

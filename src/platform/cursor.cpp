@@ -8,6 +8,9 @@
 #include "tablebuilder.h"
 #include "transaction.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -24,8 +27,116 @@ enum StatementKind {
     KindUpdate,
     KindDelete,
     KindInsertNewId,
+    KindPrevPage,
+    KindRead,
+    KindDistance,
+    KindDistanceFromStart,
     KindSeek
 };
+
+// A snapshot copies at least this many rows at a time, so that stepping row by row does not
+// run a copy per row.
+constexpr int SnapshotChunk = 64;
+constexpr std::int64_t Lowest = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t Highest = std::numeric_limits<std::int64_t>::max();
+
+} // namespace platform
+
+// What a lazily copied snapshot reads from and which key ranges it has copied.
+// Key ranges (low, high] of a snapshot's source that are copied, disjoint.
+struct SnapshotRanges
+{
+    std::map<std::int64_t, std::int64_t> copied;
+
+    bool covers(std::int64_t low, std::int64_t high) const
+    {
+        auto it = copied.upper_bound(low);
+        if (it == copied.begin())
+            return false;
+        --it;
+        return it->second >= high;
+    }
+    // The top of the copied range that `low` opens (or continues), else `low`.
+    std::int64_t reachAbove(std::int64_t low) const
+    {
+        auto it = copied.upper_bound(low);
+        if (it == copied.begin())
+            return low;
+        --it;
+        return it->second >= low ? it->second : low;
+    }
+    // The bottom of the copied range that ends at or above `high`, else `high`.
+    std::int64_t reachBelow(std::int64_t high) const
+    {
+        auto it = copied.lower_bound(high);
+        if (it == copied.begin())
+            return high;
+        --it;
+        return it->second >= high ? it->first : high;
+    }
+    void mark(std::int64_t low, std::int64_t high)
+    {
+        auto it = copied.upper_bound(low);
+        if (it != copied.begin()) {
+            auto before = std::prev(it);
+            if (before->second >= low) {
+                low = before->first;
+                high = std::max(high, before->second);
+                it = copied.erase(before);
+            }
+        }
+        while (it != copied.end() && it->first <= high) {
+            high = std::max(high, it->second);
+            it = copied.erase(it);
+        }
+        copied[low] = high;
+    }
+};
+
+// What a lazily copied snapshot reads from and which key ranges it has copied: every row of
+// them, or under a filter the rows that meet it (what every row covers, a filter's covers too).
+struct platform::Cursor::Snapshot
+{
+    QString with; // "WITH q(fields) AS (source) "
+    QVariantList values;
+    QString key; // the quoted key column of q
+    int keyField = -1;
+    QString columns; // the quoted fields
+    std::int64_t maxKey = Lowest;
+    SnapshotRanges all;
+    std::map<QString, SnapshotRanges> filtered; // by filter and its values
+    unsigned rollbacks = 0; // the session's count when the ranges were last trusted
+
+    // A rollback may have taken copied rows with it: those still there stay, the rest is
+    // copied again.
+    void forgetAfterRollback(unsigned now)
+    {
+        if (now == rollbacks)
+            return;
+        rollbacks = now;
+        all.copied.clear();
+        filtered.clear();
+        mark(maxKey, Highest);
+    }
+    bool covers(std::int64_t low, std::int64_t high) const { return all.covers(low, high); }
+    void mark(std::int64_t low, std::int64_t high)
+    {
+        all.mark(low, high);
+        for (auto &[filter, ranges] : filtered)
+            ranges.mark(low, high);
+    }
+    SnapshotRanges &under(const QString &filter)
+    {
+        if (filter.isEmpty())
+            return all;
+        auto it = filtered.find(filter);
+        if (it == filtered.end())
+            it = filtered.emplace(filter, all).first;
+        return it->second;
+    }
+};
+
+namespace platform {
 
 // Ends the use of a kept statement: a statement left on a row would hold its read snapshot
 // open, so the cursor would stop seeing what other sessions commit.
@@ -126,10 +237,31 @@ void Cursor::rebuild()
     m_sqlFirst = select + clause({}) + u" ORDER BY "_s + forward + u" LIMIT ?"_s;
     m_sqlLast = select + clause({}) + u" ORDER BY "_s + backward + u" LIMIT 1"_s;
     m_sqlNext = select + clause(after) + u" ORDER BY "_s + forward + u" LIMIT ?"_s;
-    m_sqlPrev = select + clause(before) + u" ORDER BY "_s + backward + u" LIMIT 1"_s;
+    m_sqlPrev = select + clause(before) + u" ORDER BY "_s + backward + u" LIMIT ?"_s;
     m_sqlById = select + u" WHERE rowid = ?"_s;
     m_sqlCount = u"SELECT count(*) FROM "_s + m_sqlName + clause({});
     m_sqlPage = forward; // kept for seek and locate, which add their own condition
+    m_sqlRead = select + clause(u"rowid = ?"_s);
+    // The rows after `from` are taken in order up to the limit and only then compared with
+    // `to`: a bound the index cannot use would otherwise scan the whole table.
+    QStringList taken;
+    QStringList compared;
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const QString &sql = m_order[i].sql;
+        const qsizetype collate = sql.indexOf(u" COLLATE "_s);
+        taken << sql + u" AS k"_s + QString::number(i);
+        compared << u'k' + QString::number(i) + (collate < 0 ? QString() : sql.mid(collate));
+    }
+    taken << u"rowid AS kr"_s;
+    compared << u"kr"_s;
+    const QString within = u") WHERE ("_s + compared.join(u", "_s)
+                           + (m_descending ? u") >= "_s : u") <= "_s) + value;
+    m_sqlDistance = u"SELECT count(*) FROM (SELECT "_s + taken.join(u", "_s) + u" FROM "_s
+                    + m_sqlName + clause(after) + u" ORDER BY "_s + forward + u" LIMIT ?"_s
+                    + within;
+    m_sqlDistanceFromStart = u"SELECT count(*) FROM (SELECT "_s + taken.join(u", "_s) + u" FROM "_s
+                             + m_sqlName + clause({}) + u" ORDER BY "_s + forward + u" LIMIT ?"_s
+                             + within;
 
     QStringList columns;
     QStringList marksAll;
@@ -262,6 +394,8 @@ Result<void> Cursor::setFilter(const QString &condition, const QVariantList &val
 bool Cursor::first()
 {
     m_bof = false;
+    if (lazyRead())
+        fillAfter(Lowest, 1);
     Held holdQ(statement(KindFirst, m_sqlFirst));
     Query &q = holdQ.query;
     Values values = withFilter();
@@ -277,6 +411,8 @@ bool Cursor::first()
 bool Cursor::last()
 {
     m_bof = false;
+    if (lazyRead())
+        fillBefore(Highest, 1);
     Held holdQ(statement(KindLast, m_sqlLast));
     Query &q = holdQ.query;
     if (readOne(q, std::span<const QVariant>(m_filterValues.constData(), m_filterValues.size())))
@@ -292,6 +428,8 @@ bool Cursor::next()
     if (m_eof)
         return false;
     m_bof = false;
+    if (lazyRead())
+        fillAfter(m_row.rowid(), 1);
     Held holdQ(statement(KindNext, m_sqlNext));
     Query &q = holdQ.query;
     Values values = withFilter();
@@ -308,10 +446,13 @@ bool Cursor::prev()
 {
     if (m_eof)
         return last();
+    if (lazyRead())
+        fillBefore(m_row.rowid(), 1);
     Held holdQ(statement(KindPrev, m_sqlPrev));
     Query &q = holdQ.query;
     Values values = withFilter();
     appendKey(values, m_row);
+    values.append(1);
     const Record here = m_row;
     if (readOne(q, values)) {
         m_bof = false;
@@ -338,6 +479,8 @@ bool Cursor::skip(int count)
 bool Cursor::goTo(std::int64_t rowid)
 {
     m_bof = false;
+    if (m_snapshot)
+        fillKey(rowid);
     Held holdQ(statement(KindById, m_sqlById));
     Query &q = holdQ.query;
     const QVariant id = QVariant::fromValue<qint64>(rowid);
@@ -361,6 +504,7 @@ Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
         return makeError(ErrorCode::Invalid, u"Kurzor %1 nemá pořadí pro hledání."_s.arg(m_alias));
     if (key.isEmpty() || size_t(key.size()) > m_order.size())
         return makeError(ErrorCode::Invalid, u"Klíč pro hledání v %1 nesedí."_s.arg(m_alias));
+    complete();
     Values values = withFilter();
     for (qsizetype i = 0; i < key.size(); ++i) {
         const QVariant &v = key[i];
@@ -408,6 +552,32 @@ Result<bool> Cursor::seek(const QVariantList &key, SeekMode mode)
 
 Result<bool> Cursor::locate(const QString &condition, const QVariantList &values)
 {
+    if (!lazyRead())
+        return locateCopied(condition, values);
+    // The first source row meeting the condition is copied; a copied row before it may meet it
+    // by its copied values, and a copied row that no longer meets it sends the search on.
+    std::int64_t from = Lowest;
+    while (true) {
+        const auto found = sourceKey(
+            from,
+            Highest,
+            false,
+            0,
+            m_filter.isEmpty() ? condition : u'(' + m_filter + u") AND ("_s + condition + u')',
+            m_filterValues + values);
+        if (!found)
+            return locateCopied(condition, values);
+        fillKey(*found);
+        auto located = locateCopied(u'(' + condition + u") AND rowid <= ?"_s,
+                                    values + QVariantList{QVariant::fromValue<qint64>(*found)});
+        if (!located || located.value())
+            return located;
+        from = *found;
+    }
+}
+
+Result<bool> Cursor::locateCopied(const QString &condition, const QVariantList &values)
+{
     QString sql = u"SELECT "_s + selectList() + u" FROM "_s + m_sqlName + u" WHERE "_s;
     if (!m_filter.isEmpty())
         sql += u'(' + m_filter + u") AND "_s;
@@ -435,6 +605,7 @@ Result<bool> Cursor::locate(const QString &condition, const QVariantList &values
 
 std::int64_t Cursor::count() const
 {
+    complete();
     Held holdQ(statement(KindCount, m_sqlCount));
     Query &q = holdQ.query;
     if (!q.isValid())
@@ -446,29 +617,287 @@ std::int64_t Cursor::count() const
 
 QList<Record> Cursor::page(const Record *after, int count) const
 {
-    QList<Record> rows;
     if (count <= 0)
-        return rows;
+        return {};
+    if (lazyRead())
+        fillAfter(after ? after->rowid() : Lowest, count);
     Held holdQ(after ? statement(KindNext, m_sqlNext) : statement(KindFirst, m_sqlFirst));
-    Query &q = holdQ.query;
     Values values = withFilter();
     if (after)
         appendKey(values, *after);
     values.append(count);
+    return readRows(holdQ.query, values, false);
+}
+
+QList<Record> Cursor::pageBefore(const Record &before, int count) const
+{
+    if (count <= 0)
+        return {};
+    if (lazyRead())
+        fillBefore(before.rowid(), count);
+    Held holdQ(statement(KindPrevPage, m_sqlPrev));
+    Values values = withFilter();
+    appendKey(values, before);
+    values.append(count);
+    return readRows(holdQ.query, values, true);
+}
+
+// Runs a kept statement; a storage fault throws.
+static void run(Query &q, std::span<const QVariant> values)
+{
     if (!q.isValid())
         throw StorageError(q.error());
     if (auto r = q.exec(values); !r)
         throw StorageError(r.error());
-    rows.reserve(count);
+}
+
+// The first column of the statement's first row, if it gives one.
+static std::optional<std::int64_t> firstInteger(Query &q)
+{
+    auto row = q.next();
+    if (!row)
+        throw StorageError(row.error());
+    std::optional<std::int64_t> value;
+    if (*row)
+        value = q.value(0).toLongLong();
+    q.finish();
+    return value;
+}
+
+QList<Record> Cursor::readRows(Query &q, std::span<const QVariant> values, bool reversed) const
+{
+    run(q, values);
+    QList<Record> rows;
     while (true) {
         auto more = q.next();
         if (!more)
             throw StorageError(more.error());
         if (!*more)
             break;
-        rows.append(readRow(q));
+        if (reversed)
+            rows.prepend(readRow(q));
+        else
+            rows.append(readRow(q));
     }
     return rows;
+}
+
+std::optional<Record> Cursor::read(std::int64_t rowid) const
+{
+    if (m_snapshot)
+        fillKey(rowid);
+    Held holdQ(statement(KindRead, m_sqlRead));
+    Values values = withFilter();
+    values.append(QVariant::fromValue<qint64>(rowid));
+    QList<Record> rows = readRows(holdQ.query, values, false);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+int Cursor::distance(const Record *from, const Record &to, int limit) const
+{
+    if (limit <= 0)
+        return 0;
+    if (lazyRead())
+        fillAfter(from ? from->rowid() : Lowest, limit);
+    Held holdQ(from ? statement(KindDistance, m_sqlDistance)
+                    : statement(KindDistanceFromStart, m_sqlDistanceFromStart));
+    Query &q = holdQ.query;
+    Values values = withFilter();
+    if (from)
+        appendKey(values, *from);
+    values.append(limit);
+    appendKey(values, to);
+    run(q, values);
+    return int(firstInteger(q).value_or(0));
+}
+
+// ---- lazily copied snapshots
+
+Result<void>
+Cursor::setSnapshotSource(const QString &sql, const QVariantList &values, const QString &keyField)
+{
+    const int key = fieldIndex(keyField);
+    if (!m_temp || key < 0)
+        return makeError(ErrorCode::Invalid, u"Kurzor %1 nemůže být snímkem."_s.arg(m_alias));
+    auto snapshot = std::make_unique<Snapshot>();
+    QStringList columns;
+    for (const FieldDef &f : *m_fields)
+        columns << TableBuilder::quote(f.name);
+    snapshot->columns = columns.join(u", "_s);
+    snapshot->with
+        = u"WITH q("_s + snapshot->columns + u") AS NOT MATERIALIZED ("_s + sql + u") "_s;
+    snapshot->values = values;
+    snapshot->key = TableBuilder::quote((*m_fields)[size_t(key)].name);
+    snapshot->keyField = key;
+    snapshot->rollbacks = m_session.rollbacks();
+    m_snapshot = std::move(snapshot);
+    // The largest key now: later rows are not part of the snapshot.
+    m_snapshot->maxKey = Highest;
+    try {
+        m_snapshot->maxKey = sourceKey(Lowest, Highest, true, 0).value_or(Lowest);
+    } catch (const StorageError &e) {
+        m_snapshot.reset();
+        return e.error();
+    }
+    m_snapshot->mark(m_snapshot->maxKey, Highest);
+    if (m_snapshot->covers(Lowest, Highest))
+        m_snapshot.reset(); // nothing to copy
+    first();
+    return {};
+}
+
+bool Cursor::isComplete() const
+{
+    if (!m_snapshot)
+        return true;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    return m_snapshot->covers(Lowest, Highest);
+}
+
+void Cursor::complete() const
+{
+    if (!m_snapshot)
+        return;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(Lowest, Highest))
+        return; // complete inside a unit of work that may still roll back
+    copyRange(Lowest, Highest);
+    if (!m_session.inTransaction())
+        m_snapshot.reset();
+}
+
+// Key order ascending without a filter reads what it reaches; anything else needs every row.
+bool Cursor::lazyRead() const
+{
+    if (!m_snapshot)
+        return false;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(Lowest, Highest) && !m_session.inTransaction()) {
+        m_snapshot.reset(); // completed inside a unit of work that has committed since
+        return false;
+    }
+    const int key = m_snapshot->keyField;
+    const bool keyOrder = m_order.empty() || (m_order.size() == 1 && m_order[0].field == key);
+    // A filter over the fields reads the source as it reads the copy; the source has no rowid.
+    const bool sourceFilter = !m_filter.contains(u"rowid"_s, Qt::CaseInsensitive);
+    if (keyOrder && !m_descending && sourceFilter)
+        return true;
+    complete();
+    return false;
+}
+
+// The source key `offset` rows into the keys in (low, high] meeting `condition`, in key order
+// or against it.
+std::optional<std::int64_t> Cursor::sourceKey(std::int64_t low,
+                                              std::int64_t high,
+                                              bool descending,
+                                              int offset,
+                                              const QString &condition,
+                                              const QVariantList &values) const
+{
+    const Snapshot &s = *m_snapshot;
+    Query q = m_session.connection().prepare(
+        s.with + u"SELECT "_s + s.key + u" FROM q WHERE "_s + s.key + u" > ? AND "_s + s.key
+        + u" <= ?"_s + (condition.isEmpty() ? QString() : u" AND ("_s + condition + u')')
+        + u" ORDER BY 1"_s + (descending ? u" DESC"_s : QString()) + u" LIMIT 1 OFFSET ?"_s);
+    run(q,
+        s.values
+            + QVariantList{QVariant::fromValue<qint64>(low),
+                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))}
+            + values + QVariantList{offset});
+    return firstInteger(q);
+}
+
+// Copies the source rows with keys in (low, high] (under the filter: those meeting it) that
+// are not copied yet, and notes the range copied.
+void Cursor::copyRange(std::int64_t low, std::int64_t high, bool underFilter) const
+{
+    Snapshot &s = *m_snapshot;
+    const bool filter = underFilter && !m_filter.isEmpty();
+    Query q = m_session.connection().prepare(
+        s.with + u"INSERT OR IGNORE INTO "_s + m_sqlName + u" (rowid, "_s + s.columns
+        + u") SELECT "_s + s.key + u", "_s + s.columns + u" FROM q WHERE "_s + s.key
+        + u" > ? AND "_s + s.key + u" <= ?"_s
+        + (filter ? u" AND ("_s + m_filter + u')' : QString()));
+    run(q,
+        s.values
+            + QVariantList{QVariant::fromValue<qint64>(low),
+                           QVariant::fromValue<qint64>(std::min(high, s.maxKey))}
+            + (filter ? m_filterValues : QVariantList()));
+    q.finish();
+    if (filter)
+        s.under(filterKey()).mark(low, high);
+    else
+        s.mark(low, high);
+}
+
+// The filter and its values as one text: the ranges copied under it are kept by it.
+QString Cursor::filterKey() const
+{
+    if (m_filter.isEmpty())
+        return {};
+    QString key = m_filter;
+    for (const QVariant &value : m_filterValues)
+        key += u'\x1f' + QString::number(value.typeId()) + u':' + value.toString();
+    return key;
+}
+
+// The copied key under the filter `offset` rows after (or before) `key`; nothing when there
+// are fewer.
+std::optional<std::int64_t> Cursor::copiedKey(std::int64_t key, bool before, int offset) const
+{
+    Query q = m_session.connection().prepare(
+        u"SELECT rowid FROM "_s + m_sqlName + u" WHERE "_s
+        + (m_filter.isEmpty() ? QString() : u'(' + m_filter + u") AND "_s) + u"rowid "_s
+        + (before ? u"<"_s : u">"_s) + u" ? ORDER BY rowid"_s + (before ? u" DESC"_s : QString())
+        + u" LIMIT 1 OFFSET ?"_s);
+    run(q, m_filterValues + QVariantList{QVariant::fromValue<qint64>(key), offset});
+    return firstInteger(q);
+}
+
+// Makes the `count` rows under the filter after `key` in key order the snapshot's. A copied
+// row whose copied values no longer meet the filter sends the copy on from where it stopped.
+void Cursor::fillAfter(std::int64_t key, int count) const
+{
+    while (true) {
+        const SnapshotRanges &copied = m_snapshot->under(filterKey());
+        const auto reach = copiedKey(key, false, count - 1);
+        if (copied.covers(key, reach.value_or(Highest)))
+            return;
+        const std::int64_t from = copied.reachAbove(key);
+        const int wanted = std::max(from == key ? count : 1, SnapshotChunk);
+        const auto last = sourceKey(from, Highest, false, wanted - 1, m_filter, m_filterValues);
+        copyRange(from, last.value_or(Highest), true);
+    }
+}
+
+// Makes the `count` rows under the filter before `key` in key order the snapshot's.
+void Cursor::fillBefore(std::int64_t key, int count) const
+{
+    if (key == Lowest)
+        return;
+    while (true) {
+        const SnapshotRanges &copied = m_snapshot->under(filterKey());
+        const auto reach = copiedKey(key, true, count - 1);
+        if (copied.covers(reach && *reach > Lowest ? *reach - 1 : Lowest, key - 1))
+            return;
+        const std::int64_t to = copied.reachBelow(key - 1);
+        const int wanted = std::max(to == key - 1 ? count : 1, SnapshotChunk);
+        const auto first = sourceKey(Lowest, to, true, wanted - 1, m_filter, m_filterValues);
+        copyRange(first && *first > Lowest ? *first - 1 : Lowest, to, true);
+    }
+}
+
+void Cursor::fillKey(std::int64_t key) const
+{
+    if (!m_snapshot || key == Lowest)
+        return;
+    m_snapshot->forgetAfterRollback(m_session.rollbacks());
+    if (m_snapshot->covers(key - 1, key))
+        return;
+    copyRange(key - 1, key);
 }
 
 Result<void> Cursor::checkWritable() const
@@ -545,6 +974,7 @@ Result<std::int64_t> Cursor::insert(const Record &record)
 {
     if (auto r = checkWritable(); !r)
         return r.error();
+    complete(); // a new row must not take a key the snapshot has still to copy
     Q_ASSERT(record.count() == int(m_fields->size()));
     if (record.count() != int(m_fields->size()))
         return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
@@ -586,6 +1016,7 @@ Result<void> Cursor::update(const Record &record)
         return r;
     if (record.count() != int(m_fields->size()))
         return makeError(ErrorCode::Invalid, u"Záznam nesedí na tabulku %1."_s.arg(m_table));
+    fillKey(record.rowid());
     const QVariant rowid = QVariant::fromValue<qint64>(record.rowid());
     const QList<QVariant> &raw = record.rawValues();
     Held holdQ(statement(KindUpdate, m_sqlUpdate));
@@ -617,6 +1048,7 @@ Result<void> Cursor::remove(std::int64_t rowid)
 {
     if (auto r = checkWritable(); !r)
         return r;
+    complete(); // a removed row must not be copied again
     Held holdQ(statement(KindDelete, m_sqlDelete));
     Query &q = holdQ.query;
     if (!q.isValid())
@@ -657,6 +1089,7 @@ Result<void> Cursor::removeAll()
         return r;
     if (!m_temp && !m_session.isExclusive(m_alias))
         return makeError(ErrorCode::Locked, u"Tabulka %1 není otevřena výhradně."_s.arg(m_alias));
+    m_snapshot.reset(); // nothing more is copied into an emptied snapshot
     auto r = m_session.connection().exec(u"DELETE FROM "_s + m_sqlName);
     m_session.afterWrite();
     if (!r)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -95,6 +96,29 @@ public:
     /// Up to `count` rows following `after` in the current order (from the first row when
     /// `after` is null), without moving the cursor: the paging of grids.
     QList<Record> page(const Record *after, int count) const;
+    /// Up to `count` rows just before `before` in the current order, in that order.
+    QList<Record> pageBefore(const Record &before, int count) const;
+    /// Record `rowid` when it is under the filter, without moving the cursor.
+    std::optional<Record> read(std::int64_t rowid) const;
+    /// The rows after `from` (from the first row when null) up to and including `to` in the
+    /// current order, counted up to `limit`; 0 when `to` does not come after `from`.
+    int distance(const Record *from, const Record &to, int limit) const;
+
+    /// Makes this TEMP cursor a snapshot of `sql` (bound `values`; its columns are the
+    /// cursor's fields in order) that is copied only as far as it is read, so that a large
+    /// source opens at once. `keyField` is the source's unique integer key; it becomes the
+    /// record number, and rows whose key was above the largest at this call never enter.
+    /// Reads in key order (under a filter over the fields too) copy the rows they reach, in
+    /// chunks; a row once copied keeps its values. Any other order, a count, a seek or a write
+    /// copies the rest first. Stands on the first row.
+    Result<void>
+    setSnapshotSource(const QString &sql, const QVariantList &values, const QString &keyField);
+    /// Copies what a snapshot has not copied yet; code that reads the TEMP table itself
+    /// calls this first. Nothing for other cursors. Rows copied inside a unit of work that
+    /// rolls back are copied again when they are next needed.
+    void complete() const;
+    /// False while a snapshot still has rows to copy.
+    bool isComplete() const;
 
     /// The edit buffer. edit() copies the current row into it and keeps the original image;
     /// append() starts a new row of empty values. save() writes it in a unit of work: an edited
@@ -155,6 +179,22 @@ private:
     QString selectList() const;
     Query &statement(int kind, const QString &sql) const;
     void fill(Record &row, const Query &query) const;
+    QList<Record> readRows(Query &q, std::span<const QVariant> values, bool reversed) const;
+    Result<bool> locateCopied(const QString &condition, const QVariantList &values);
+    struct Snapshot;
+    bool lazyRead() const;
+    void fillAfter(std::int64_t key, int count) const;
+    void fillBefore(std::int64_t key, int count) const;
+    void fillKey(std::int64_t key) const;
+    std::optional<std::int64_t> copiedKey(std::int64_t key, bool before, int offset) const;
+    std::optional<std::int64_t> sourceKey(std::int64_t low,
+                                          std::int64_t high,
+                                          bool descending,
+                                          int offset,
+                                          const QString &condition = {},
+                                          const QVariantList &values = {}) const;
+    void copyRange(std::int64_t low, std::int64_t high, bool underFilter = false) const;
+    QString filterKey() const;
 
     DataSession &m_session;
     QString m_alias;
@@ -173,9 +213,11 @@ private:
     QVariantList m_filterValues;
 
     QString m_sqlFirst, m_sqlLast, m_sqlNext, m_sqlPrev, m_sqlById, m_sqlCount, m_sqlPage;
+    QString m_sqlRead, m_sqlDistance, m_sqlDistanceFromStart;
     QString m_sqlInsert, m_sqlUpdate, m_sqlDelete;
 
-    mutable std::map<int, Query> m_statements; // prepared once per order and filter
+    mutable std::map<int, Query> m_statements;    // prepared once per order and filter
+    mutable std::unique_ptr<Snapshot> m_snapshot; // what a lazy snapshot has copied; null: all
     Record m_row;
     bool m_eof = true;
     bool m_bof = false;

@@ -14,7 +14,10 @@ CursorModel::CursorModel(Cursor &cursor, QObject *parent)
     : CursorModel(cursor, QStringList(), parent)
 {}
 
-CursorModel::CursorModel(Cursor &cursor, const QStringList &columns, QObject *parent)
+CursorModel::CursorModel(Cursor &cursor,
+                         const QStringList &columns,
+                         QObject *parent,
+                         std::int64_t at)
     : QAbstractTableModel(parent)
     , m_cursor(cursor)
 {
@@ -31,8 +34,29 @@ CursorModel::CursorModel(Cursor &cursor, const QStringList &columns, QObject *pa
     }
     for (int i : m_columns)
         m_headers << (*cursor.fields())[size_t(i)].name;
+    if (at > 0) {
+        if (const auto target = m_cursor.read(at);
+            target && m_cursor.distance(nullptr, *target, PageSize + 1) > PageSize) {
+            fetchAround(*target);
+            return;
+        }
+    }
     m_rows = m_cursor.page(nullptr, PageSize);
     m_atEnd = m_rows.size() < PageSize;
+    m_fetched = int(m_rows.size());
+}
+
+void CursorModel::fetchAround(const Record &target)
+{
+    constexpr int Before = PageSize / 4;
+    constexpr int After = PageSize - Before - 1;
+    m_rows = m_cursor.pageBefore(target, Before);
+    m_atStart = m_rows.size() < Before;
+    m_rows.append(target);
+    QList<Record> after = m_cursor.page(&target, After);
+    m_atEnd = after.size() < After;
+    m_rows.append(std::move(after));
+    m_fetched += int(m_rows.size());
 }
 
 void CursorModel::setHeaders(const QStringList &titles)
@@ -121,6 +145,7 @@ void CursorModel::fetchMore(const QModelIndex &parent)
         return;
     QList<Record> page = m_cursor.page(m_rows.isEmpty() ? nullptr : &m_rows.last(), PageSize);
     m_atEnd = page.size() < PageSize;
+    m_fetched += int(page.size());
     if (page.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));
@@ -128,11 +153,43 @@ void CursorModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+int CursorModel::fetchNew()
+{
+    const int before = int(m_rows.size());
+    m_atEnd = false;
+    fetchMore({});
+    return int(m_rows.size()) - before;
+}
+
+bool CursorModel::canFetchPrevious() const
+{
+    return !m_atStart && !m_resetting && !m_rows.isEmpty();
+}
+
+int CursorModel::fetchPrevious()
+{
+    if (m_atStart || m_resetting || m_rows.isEmpty())
+        return 0;
+    QList<Record> page = m_cursor.pageBefore(m_rows.first(), PageSize);
+    m_atStart = page.size() < PageSize;
+    m_fetched += int(page.size());
+    if (page.isEmpty())
+        return 0;
+    const int count = int(page.size());
+    beginInsertRows({}, 0, count - 1);
+    page.append(std::move(m_rows));
+    m_rows = std::move(page);
+    endInsertRows();
+    return count;
+}
+
 void CursorModel::requery()
 {
     beginResetModel();
     m_rows = m_cursor.page(nullptr, PageSize);
     m_atEnd = m_rows.size() < PageSize;
+    m_atStart = true;
+    m_fetched += int(m_rows.size());
     // Slots of modelReset (a tester, a view) may ask for more rows before every observer
     // has seen the reset end; they ask again later.
     m_resetting = true;
@@ -157,16 +214,37 @@ int CursorModel::rowOf(std::int64_t rowid) const
 
 int CursorModel::fetchUntil(std::int64_t rowid)
 {
-    int row = rowOf(rowid);
-    while (row < 0 && canFetchMore({})) {
-        const int before = int(m_rows.size());
-        fetchMore({});
-        for (qsizetype i = before; i < m_rows.size(); ++i) {
-            if (m_rows[i].rowid() == rowid)
-                return int(i);
+    if (const int row = rowOf(rowid); row >= 0)
+        return row;
+    const auto target = m_cursor.read(rowid);
+    if (!target)
+        return -1;
+    if (!m_rows.isEmpty()) {
+        // Within a page after the fetched rows or before them: fetched as the view would.
+        if (m_cursor.distance(&m_rows.last(), *target, PageSize + 1) > 0) {
+            for (int pages = 0; pages < 2 && canFetchMore({}); ++pages) {
+                if (m_cursor.distance(&m_rows.last(), *target, PageSize + 1) > PageSize)
+                    break;
+                fetchMore({});
+                if (const int row = rowOf(rowid); row >= 0)
+                    return row;
+            }
+        } else if (m_cursor.distance(&*target, m_rows.first(), PageSize + 1) > 0) {
+            for (int pages = 0; pages < 2 && canFetchPrevious(); ++pages) {
+                if (m_cursor.distance(&*target, m_rows.first(), PageSize + 1) > PageSize)
+                    break;
+                fetchPrevious();
+                if (const int row = rowOf(rowid); row >= 0)
+                    return row;
+            }
         }
     }
-    return row;
+    beginResetModel();
+    fetchAround(*target);
+    m_resetting = true;
+    endResetModel();
+    m_resetting = false;
+    return rowOf(rowid);
 }
 
 } // namespace platform

@@ -570,6 +570,7 @@ void DataSession::rollbackUnit(int depth, unsigned unit)
         return;
     if (depth > 1) {
         if (m_connection->execScript(u"ROLLBACK TO unit_%1; RELEASE unit_%1"_s.arg(unit))) {
+            ++m_rollbacks;
             m_units.resize(size_t(depth - 1));
             m_txDepth = int(m_units.size());
             m_txDoomed = true;
@@ -584,8 +585,10 @@ void DataSession::rollbackAll()
 {
     if (!m_connection)
         return;
-    if (!m_units.empty() || m_connection->inTransaction())
+    if (!m_units.empty() || m_connection->inTransaction()) {
         (void)m_connection->execScript(u"ROLLBACK"_s);
+        ++m_rollbacks;
+    }
     m_units.clear();
     m_txDepth = 0;
     m_txDoomed = false;

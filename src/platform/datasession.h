@@ -118,6 +118,9 @@ public:
     /// A unit that only reads the shared tables under one snapshot (Transaction::Kind::Read).
     Transaction beginRead();
     bool inTransaction() const { return m_txDepth > 0; }
+    /// How many units of work (savepoints included) were rolled back so far: what TEMP rows
+    /// written inside them depended on is gone.
+    unsigned rollbacks() const { return m_rollbacks; }
     /// Rolls back every open unit of work at once; guards still alive become inert. What the
     /// error handler's "continue" calls.
     void rollbackAll();
@@ -199,6 +202,7 @@ private:
     int m_txDepth = 0;             // open units of work
     std::vector<unsigned> m_units; // ids of the open units, outermost first
     unsigned m_txSerial = 0;
+    unsigned m_rollbacks = 0;
     bool m_txDoomed = false; // an inner unit rolled back: the outer one cannot commit
     // What the guards of this session's units hold, weakly: it owns nothing (no-op deleter) and
     // goes first when the session ends, so that a guard left alive sees the session gone.

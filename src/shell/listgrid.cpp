@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -125,6 +126,14 @@ ListGrid::ListGrid(QWidget *parent)
             m_widths[std::size_t(column)] = size;
     });
 
+    // Rows before the fetched ones come in as the view reaches its top or is pushed past it.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fetchRowsAbove(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderSingleStepSub
+            || action == QAbstractSlider::SliderPageStepSub)
+            fetchRowsAbove();
+    });
+
     askExportFile = askFile;
     chooseColumns = [](platform::DataSession &session, QWidget *parent) {
         return vx::FmGrid::choose(session, parent);
@@ -174,7 +183,9 @@ void ListGrid::setSource(platform::DataSession &session,
     }
 
     ListGridModel *old = m_model;
-    m_model = new ListGridModel(cursor, fields, std::move(looks), this);
+    // The first rows fetched are those around the current record, wherever it stands.
+    m_model = new ListGridModel(
+        cursor, fields, std::move(looks), this, cursor.eof() ? 0 : cursor.recno());
     m_model->setAlive([this] { return source() != nullptr; });
     const bool editable
         = editCell && std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) {
@@ -668,6 +679,46 @@ void ListGrid::chooseRow()
             return;
         }
     }
+}
+
+void ListGrid::fetchRowsAbove()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int value = bar->value();
+    if (value != bar->minimum() || !m_model || !m_model->canFetchPrevious())
+        return;
+    const int added = m_model->fetchPrevious();
+    if (added > 0) {
+        // The rows shown stay on the screen.
+        updateGeometries();
+        bar->setValue(value + added);
+    }
+}
+
+void ListGrid::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() > 0)
+        fetchRowsAbove();
+    QTableView::wheelEvent(event);
+}
+
+QModelIndex ListGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Moving up past the fetched rows fetches those before them first; Ctrl+Home goes to the
+    // cursor's first row.
+    if (m_model && m_model->canFetchPrevious()) {
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        const int column = current.isValid() ? current.column() : 0;
+        if (action == MoveHome && (modifiers & Qt::ControlModifier)) {
+            m_model->reread();
+            return m_model->index(0, column);
+        }
+        const int screen = std::max(1, viewport()->height() / RowHeight);
+        if ((action == MoveUp && row == 0) || (action == MovePageUp && row < screen))
+            m_model->fetchPrevious();
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void ListGrid::keyPressEvent(QKeyEvent *event)

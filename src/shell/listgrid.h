@@ -30,8 +30,9 @@ namespace shell {
 class ListGridModel;
 
 /// The application's list grid. Shows the rows of one cursor read-only, fetched page by page
-/// as the view scrolls (the engine's cursor model), with the whole current row highlighted and
-/// the cursor following the current row. A header click sorts by the tag the screen gave that
+/// as the view scrolls either way from wherever the current record stands (the engine's cursor
+/// model; Up, Page Up, the wheel and the scroll bar reach the rows before, Ctrl+Home the first
+/// one), with the whole current row highlighted and the cursor following the current row. A header click sorts by the tag the screen gave that
 /// column (only declared tags or columns of the table are ever ordered by); a right click on a
 /// header opens the column chooser; the column layout (display order, widths, visibility) is
 /// read from the user's INI file of the data folder when the source is set and written back
@@ -155,6 +156,8 @@ signals:
     void chosen();
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -164,7 +167,8 @@ private:
     bool layoutDisabled() const;
     QWidget *form() const;
     void fault(const QString &text) const;
-    bool rd_po(); // false when the order was refused
+    bool rd_po();          // false when the order was refused
+    void fetchRowsAbove(); // at the top of the fetched rows: those before them
     void markHeader(int column);
     void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void chooseRow();

@@ -8,12 +8,11 @@ namespace shell {
 ListGridModel::ListGridModel(platform::Cursor &cursor,
                              const QStringList &fields,
                              std::vector<ColumnLook> looks,
-                             QObject *parent)
-    : platform::CursorModel(cursor, fields, parent)
+                             QObject *parent,
+                             std::int64_t at)
+    : platform::CursorModel(cursor, fields, parent, at)
     , m_looks(std::move(looks))
-{
-    m_fetched = rowCount();
-}
+{}
 
 QString ListGridModel::caption(int column) const
 {
@@ -139,10 +138,23 @@ void ListGridModel::fetchMore(const QModelIndex &parent)
     if (m_inFetch || (m_alive && !m_alive()))
         return;
     m_inFetch = true;
-    const int before = rowCount();
     platform::CursorModel::fetchMore(parent);
-    m_fetched += rowCount() - before;
     m_inFetch = false;
+}
+
+bool ListGridModel::canFetchPrevious() const
+{
+    return !m_inFetch && (!m_alive || m_alive()) && platform::CursorModel::canFetchPrevious();
+}
+
+int ListGridModel::fetchPrevious()
+{
+    if (!canFetchPrevious())
+        return 0;
+    m_inFetch = true;
+    const int count = platform::CursorModel::fetchPrevious();
+    m_inFetch = false;
+    return count;
 }
 
 void ListGridModel::reread()
@@ -152,7 +164,6 @@ void ListGridModel::reread()
     m_inFetch = true; // a view's request during the reset waits for the reset to end
     requery();
     m_inFetch = false;
-    m_fetched += rowCount();
 }
 
 } // namespace shell

@@ -34,7 +34,8 @@ public:
     ListGridModel(platform::Cursor &cursor,
                   const QStringList &fields,
                   std::vector<ColumnLook> looks,
-                  QObject *parent = nullptr);
+                  QObject *parent = nullptr,
+                  std::int64_t at = 0);
 
     QString caption(int column) const;
     void setCaption(int column, const QString &caption);
@@ -49,8 +50,6 @@ public:
     /// Writes a cell changed in place (column, the row as shown, the typed text); true when
     /// written. Without it no cell is editable.
     std::function<bool(int, const platform::Record &, const QString &)> edit;
-    /// Rows fetched so far by every page read (not reset by requery): what the view cost.
-    int fetchedRows() const { return m_fetched; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -61,7 +60,9 @@ public:
     /// notifications gets the next page on its next request, not a nested insert.
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
-    /// requery() counted in fetchedRows().
+    bool canFetchPrevious() const override;
+    int fetchPrevious() override;
+    /// requery() unless the cursor is gone.
     void reread();
 
 private:
@@ -69,7 +70,6 @@ private:
     std::function<QColor(const platform::Record &)> m_rowColor;
     std::function<bool()> m_alive;
     int m_marked = -1;
-    int m_fetched = 0;
     bool m_inFetch = false;
 };
 

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -575,6 +576,62 @@ TEST_F(GridFixture, AHundredThousandRowsAreFetchedOnlyAsShown)
     grid->requery();
     QApplication::processEvents();
     EXPECT_LE(model.fetchedRows(), 20 * page);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+TEST_F(GridFixture, AFarRecordShowsAmongItsNeighboursAndTheRowsBeforeComeAsTheGridGoesUp)
+{
+    addRows(2000);
+    ListGrid *grid = openGrid();
+    ListGridModel &model = *grid->listModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(m_cursor->goTo(1800));
+    grid->requery();
+    QApplication::processEvents();
+    EXPECT_EQ(model.record(grid->currentIndex().row()).rowid(), 1800);
+    EXPECT_LT(model.rowCount(), platform::CursorModel::PageSize + 1);
+    EXPECT_TRUE(model.canFetchPrevious());
+
+    // Up from the first row fetched goes to the record before it.
+    grid->setFocus();
+    const std::int64_t first = model.record(0).rowid();
+    grid->setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(m_cursor->recno(), first - 1);
+    EXPECT_EQ(model.record(grid->currentIndex().row()).rowid(), first - 1);
+
+    // Scrolled to the top, the grid keeps showing the rows it showed and can go on up.
+    const std::int64_t top = model.record(0).rowid();
+    grid->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(model.record(grid->rowAt(0)).rowid(), top);
+    EXPECT_LT(model.record(0).rowid(), top);
+
+    // So does the wheel turned up at the top.
+    {
+        const QSignalBlocker quiet(grid->verticalScrollBar());
+        grid->verticalScrollBar()->setValue(0);
+    }
+    const std::int64_t before = model.record(0).rowid();
+    QWheelEvent up(QPointF(20, 20),
+                   grid->viewport()->mapToGlobal(QPointF(20, 20)),
+                   QPoint(),
+                   QPoint(0, 120),
+                   Qt::NoButton,
+                   Qt::NoModifier,
+                   Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(grid->viewport(), &up);
+    EXPECT_LT(model.record(0).rowid(), before);
+    const std::int64_t shown = model.record(grid->rowAt(0)).rowid(); // a wheel step up
+    EXPECT_LT(shown, before);
+    EXPECT_GT(shown, before - 10);
+
+    // Ctrl+Home goes to the very first record.
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(m_cursor->recno(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_FALSE(model.canFetchPrevious());
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 

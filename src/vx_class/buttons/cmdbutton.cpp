@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStyle>
@@ -70,9 +71,16 @@ CmdButton::CmdButton(const QString &name,
 
 QIcon CmdButton::picture(const QString &iconName, int fallback)
 {
+    // Reading the icon files costs more than a screen's data: each picture is read once.
+    static QHash<std::pair<QString, int>, QIcon> read;
+    const std::pair key{iconName, fallback};
+    if (const auto it = read.constFind(key); it != read.constEnd())
+        return it.value();
     const QIcon standard
         = QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(fallback));
-    return iconName.isEmpty() ? standard : QIcon::fromTheme(iconName, standard);
+    const QIcon icon = iconName.isEmpty() ? standard : QIcon::fromTheme(iconName, standard);
+    read.insert(key, icon);
+    return icon;
 }
 
 } // namespace vx
