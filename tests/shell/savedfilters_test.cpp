@@ -48,8 +48,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(FormFixture::SetUp());
-        platform::SchemaRegistry::add(&vx::Filtry::table());
-        platform::SchemaRegistry::add(&vx::Pohledy::table());
         ASSERT_TRUE(m_admin->createTable(vx::Filtry::table()));
         ASSERT_TRUE(m_admin->createTable(vx::Pohledy::table()));
         shell::registerFacilityScreens(*m_registry);

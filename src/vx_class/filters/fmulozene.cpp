@@ -1,5 +1,7 @@
 #include "fmulozene.h"
 
+#include "pohledy.h"
+
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
@@ -70,6 +72,7 @@ FmUlozene::FmUlozene(FormManager &manager, Texts texts, Store store, QWidget *pa
 
 bool FmUlozene::usefiles()
 {
+    Pohledy::prepareTables(session());
     if (!useTable(Users, Users) || !useTable(m_texts.storedTable, m_texts.storedTable)) {
         uklid();
         return false;

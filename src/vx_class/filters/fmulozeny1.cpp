@@ -1,5 +1,7 @@
 #include "fmulozeny1.h"
 
+#include "pohledy.h"
+
 #include <platform/cursor.h>
 #include <platform/datasession.h>
 #include <platform/messages.h>
@@ -33,6 +35,7 @@ FmUlozeny1::FmUlozeny1(FormManager &manager, QString storedTable, QWidget *paren
 
 bool FmUlozeny1::usefiles()
 {
+    Pohledy::prepareTables(session());
     if (!useTable(Users, Users) || !useTable(m_storedTable, m_storedTable)) {
         uklid();
         return false;

@@ -97,6 +97,7 @@ fmzpr_pohl::fmzpr_pohl(FormManager &manager, QWidget *parent)
 
 bool fmzpr_pohl::usefiles()
 {
+    Pohledy::prepareTables(session());
     if (!useTable(u"UZIVATEL"_s, u"UZIVATEL"_s) || !useTable(u"FILTRY"_s, u"FILTRY"_s)
         || !useTable(u"POHLEDY"_s, u"POHLEDY"_s)) {
         uklid();

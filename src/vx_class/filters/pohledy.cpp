@@ -1,6 +1,7 @@
 #include "pohledy.h"
 
 #include <platform/cursor.h>
+#include <platform/datasession.h>
 #include <platform/record.h>
 #include <platform/tabledef.h>
 
@@ -24,6 +25,16 @@ const platform::TableDef &Pohledy::table()
                                         true,
                                         u"Uložené pohledy"_s};
     return def;
+}
+
+void Pohledy::prepareTables(platform::DataSession &session)
+{
+    for (const platform::TableDef *def : {&Filtry::table(), &table()}) {
+        platform::SchemaRegistry::add(def);
+        // A failure shows when the table is opened, with the engine's message.
+        if (!session.tableExists(def->name))
+            (void)session.createTable(*def);
+    }
 }
 
 QString Pohledy::lines(const QStringList &paths)

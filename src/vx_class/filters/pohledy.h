@@ -14,6 +14,7 @@
 
 namespace platform {
 class Cursor;
+class DataSession;
 struct TableDef;
 } // namespace platform
 
@@ -41,6 +42,9 @@ public:
     /// POHLEDY, a free table in the data folder: id, vlastnik N(5), tabulka C(30), typ C(1),
     /// nazev C(60), vyber M, tridit M, suma M.
     static const platform::TableDef &table();
+    /// Adds the definitions of FILTRY and POHLEDY to the schema, so that they open as defined,
+    /// and creates in `session`'s data folder whichever of them is not there yet (empty).
+    static void prepareTables(platform::DataSession &session);
 
     /// Lines of paths, each ended by a CR alone.
     static QString lines(const QStringList &paths);
