@@ -13,9 +13,11 @@
 #include <vx_class/filters/pohledy.h>
 #include <vx_class/grid/vxgrid.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <string>
@@ -192,7 +194,17 @@ TEST_F(SavedScreens, TheEditorStoresAConditionInItsFixedLineFormat)
     editor->odstran();
     editor->candidateList()->setCurrentRow(int(editor->candidates().indexOf(u"ZBOZI.KOD"_s)));
     editor->pridej();
-    editor->setCell(0, vx::fmfiltr1::Hodnota1, u"100"_s);
+    // The relation cell offers the field's texts; a choice there is the row's code.
+    auto *relace = qobject_cast<QComboBox *>(editor->grid()->cellWidget(0, vx::fmfiltr1::Relace));
+    ASSERT_NE(relace, nullptr);
+    EXPECT_EQ(relace->itemText(6), u"OBSAHUJE"_s);
+    relace->setCurrentIndex(6);
+    emit relace->activated(6);
+    EXPECT_EQ(editor->rows()[0].podminka.relace, 7);
+    relace->setCurrentIndex(0);
+    emit relace->activated(0);
+    editor->grid()->item(0, vx::fmfiltr1::Hodnota1)->setText(u"100"_s);
+    EXPECT_EQ(editor->rows()[0].podminka.hodnota1, u"100"_s);
     editor->nameBox()->setText(u"Kód sto"_s);
     editor->kindBox()->setValue(u"V"_s);
     ASSERT_TRUE(editor->ulozit());

@@ -236,3 +236,22 @@ TEST_F(PohledQueries, ATableOutsideTheSchemaIsRefused)
     ASSERT_FALSE(query);
     EXPECT_EQ(query.error().text, u"Tabulka ZBOZI; DROP TABLE ZBOZI v databázi není."_s);
 }
+
+TEST_F(PohledQueries, AViewWithoutFieldsShowsEveryFieldOfItsTable)
+{
+    const auto query = PohledQuery::build(u"ZBOZI"_s, {}, {}, {when("ZBOZI.kod", 1, "c3")}, {});
+    ASSERT_TRUE(query) << query.error().text.toStdString();
+    QStringList fields;
+    for (const auto &field : query->fields)
+        fields << field.name;
+    QStringList defined;
+    for (const auto &field : platform::findTable(u"ZBOZI"_s)->fields)
+        defined << field.name;
+    EXPECT_EQ(fields, defined);
+    auto rows = m_session->createTempFromQuery(u"X"_s, query->sql, query->values, query->fields);
+    ASSERT_TRUE(rows) << rows.error().text.toStdString();
+    ASSERT_TRUE(rows.value()->first());
+    EXPECT_EQ(rows.value()->row().text(u"nazev"_s), u"Čep"_s);
+    EXPECT_EQ(rows.value()->row().decimal(u"mnozstvi"_s), *platform::Decimal::parse(u"13", 3));
+    EXPECT_FALSE(rows.value()->next());
+}
