@@ -5,7 +5,8 @@ namespace shell {
 
 class FrmReg;
 
-/// Registers the framework's own windows: those that are screens with `registry`, the modal
+/// Registers the framework's own windows: the screens (saved filters and views, the query
+/// form, the report variants) with `registry`, the modal
 /// ones as classes of the service object (VxProc::fm_zobraz and exist by name).
 void registerFacilityScreens(FrmReg &registry);
 

@@ -44,6 +44,10 @@ const Fixed FixedTitles[] = {
     {"FMUCTO", "Přehledy zaúčtování"},
     {"FMNAST_IMP", "Nastavení importů"},
     {"FMADMIN", "Administrátorské činnosti"},
+    {"FMFILTRY", "Filtry"},
+    {"FMPOHLEDY", "Pohledy"},
+    {"FMZPR_POHL", "Výběr dat podle pohledu"},
+    {"FMREPORTY", "Uživatelské varianty sestav"},
 };
 
 QString captionText(const QVariant &caption)
@@ -97,6 +101,10 @@ FrmReg::title(const QString &name, const QVariant &caption, qint64 fmid, int par
         return u"Ceníková položka č. "_s + c + u'(' + i + u')';
     if (key == u"FMKARTA"_s)
         return u"Skladová karta položky č. "_s + c + u'(' + i + u')';
+    if (key == u"FMFILTR1"_s)
+        return u"Filtr "_s + c + u'(' + i + u')';
+    if (key == u"FMPOHL1"_s)
+        return u"Pohled "_s + c + u'(' + i + u')';
     if (key == u"FMAFM1"_s)
         return u"Editace partnera č. "_s + c + u'(' + i + u')';
     for (const Fixed &fixed : FixedTitles)

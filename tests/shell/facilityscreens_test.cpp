@@ -36,3 +36,26 @@ TEST_F(FacilityScreens, TheModalOnesAreClassesOfTheServiceObject)
     EXPECT_NE(qobject_cast<vx::fmftp *>(m_vx.exist(u" FMFTP "_s).get()), nullptr);
     EXPECT_NE(qobject_cast<vx::vx_cis *>(m_vx.exist(u"vx_cis"_s).get()), nullptr);
 }
+
+// The framework's screens are opened under these names with these titles.
+TEST_F(FacilityScreens, TheScreensHaveTheirNamesAndTitles)
+{
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        qint64 id;
+        const char *title;
+    } cases[] = {{"fmfiltry", "", 0, "Filtry"},
+                 {"FMFILTR1", "Můj filtr", 4, "Filtr Můj filtr(4)"},
+                 {"FMPOHLEDY", "", 0, "Pohledy"},
+                 {"FMPOHL1", "Zboží", 2, "Pohled Zboží(2)"},
+                 {"FMZPR_POHL", "", 0, "Výběr dat podle pohledu"},
+                 {"FMREPORTY", "", 0, "Uživatelské varianty sestav"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(shell::FrmReg::title(
+                      QString::fromUtf8(c.name), QString::fromUtf8(c.caption), c.id, 0, nullptr),
+                  QString::fromUtf8(c.title))
+            << c.name;
+    }
+}

@@ -120,6 +120,12 @@ bool Filtry::canChange(const SavedFilter &filter, std::int64_t user, bool admin)
     return filter.vlastnik == user || (filter.typ == u"V"_s && admin);
 }
 
+bool Filtry::isAdmin(platform::Cursor &users, std::int64_t user)
+{
+    const auto found = users.locate(u"\"jm_cislo\" = ?"_s, {qint64(user)});
+    return found && found.value() && users.row().logical(u"admin"_s);
+}
+
 Filtry::Filtry(platform::Cursor &filtry)
     : m_filtry(filtry)
 {}

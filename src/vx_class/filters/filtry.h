@@ -75,6 +75,8 @@ public:
     static bool canSee(const SavedFilter &filter, std::int64_t user);
     /// Private: its owner only; public: its owner or an administrator.
     static bool canChange(const SavedFilter &filter, std::int64_t user, bool admin);
+    /// Whether `user` is an administrator in the users table `users` (UZIVATEL).
+    static bool isAdmin(platform::Cursor &users, std::int64_t user);
 
     explicit Filtry(platform::Cursor &filtry);
     /// The filters of `table` (compared trimmed, in capitals) that `user` sees, by id.

@@ -562,6 +562,11 @@ std::function<QString(const QString &, const QString &)> &VxGrid::captionOf()
     return caption;
 }
 
+QString VxGrid::captionFor(const QString &table, const QString &field)
+{
+    return captionOf() ? captionOf()(table, field) : field;
+}
+
 void VxGrid::pridej_sloupec(const QString &field, const QString &table)
 {
     platform::FieldDef def{field, 'C', 0, 0};
@@ -572,7 +577,7 @@ void VxGrid::pridej_sloupec(const QString &field, const QString &table)
                 def = (*cursor->fields())[std::size_t(index)];
                 known = true;
             }
-    const QString caption = captionOf() ? captionOf()(table, field) : field;
+    const QString caption = captionFor(table, field);
     GridColumn column = columnFor(def, caption);
     if (!known)
         column.mask.clear(); // a field missing from the structure gets no mask

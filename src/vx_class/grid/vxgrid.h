@@ -126,6 +126,8 @@ public:
     void bindAdded(platform::Cursor *cursor);
     /// The display caption of a field of a table (process-wide; the field's name unless set).
     static std::function<QString(const QString &table, const QString &field)> &captionOf();
+    /// captionOf() of the field, or its name when none is set.
+    static QString captionFor(const QString &table, const QString &field);
     /// The data session of the chooser and of added columns; the form's unless set.
     void setSession(platform::DataSession *session) { m_session = session; }
 
