@@ -9,6 +9,10 @@
 #include <platform/transaction.h>
 #include <vx_class/core/maintenancehold.h>
 
+#include <array>
+#include <unordered_map>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace model {
@@ -23,6 +27,132 @@ QString r2(const QString &e)
 {
     return u"(CASE WHEN (%1) >= 0 THEN ((%1) + 50) / 100 * 100 ELSE -((50 - (%1)) / 100 * 100) END)"_s
         .arg(e);
+}
+
+// Markers in the list of steps for the two steps done in code rather than in one statement.
+const QString Pass = u"\x02pass"_s;
+const QString WriteLines = u"\x02lines"_s;
+
+// The rounding of r2() on a number.
+qint64 round2(qint64 e)
+{
+    return e >= 0 ? (e + 50) / 100 * 100 : -((50 - e) / 100 * 100);
+}
+
+struct LineValues
+{
+    qint64 id;
+    qint64 castka;
+    qint64 pcastka;
+};
+
+struct StockKey
+{
+    qint64 a, c, p;
+    bool operator==(const StockKey &) const = default;
+};
+
+struct StockKeyHash
+{
+    size_t operator()(const StockKey &k) const noexcept
+    {
+        return std::hash<qint64>()(k.a * 1000003 ^ k.c * 9176 ^ k.p);
+    }
+};
+
+struct PeriodSums
+{
+    qint64 b = 0, so = 0, sn = 0;
+};
+
+// One pass over the lines in their stored order: each line's rounded value, and its balance
+// before as the item's balance before its first line, rounded, plus the running sum of the
+// rounded lines before it in its warehouse. Lines of no document are only rounded. Fills dec_p
+// (per warehouse, item and period) and dec_d (per document, the sum of its rounded lines).
+platform::Result<void> pass(platform::DataSession &session,
+                            std::vector<LineValues> &lines)
+{
+    std::unordered_map<qint64, qint64> documentSums;
+    struct Running
+    {
+        qint64 b, r;
+    };
+    std::unordered_map<StockKey, Running, StockKeyHash> running;
+    std::unordered_map<StockKey, PeriodSums, StockKeyHash> periods;
+    std::vector<StockKey> periodOrder;
+    auto read = session.query(
+        u"SELECT x.id, x.castka, x.pcastka, x.id_cenik, d.id, d.id_ask, d.obdobi, d.smer "
+        u"FROM POHYBP x LEFT JOIN POHYB d ON d.id = x.id_pohyb ORDER BY x.id"_s);
+    if (!read.isValid())
+        return read.error();
+    if (auto done = read.exec(); !done)
+        return done;
+    lines.clear();
+    for (;;) {
+        auto row = read.next();
+        if (!row)
+            return row.error();
+        if (!row.value())
+            break;
+        const qint64 id = read.value(0).toLongLong();
+        const qint64 castka = read.value(1).toLongLong();
+        const qint64 pcastka = read.value(2).toLongLong();
+        const qint64 n = round2(castka);
+        if (!read.value(4).isValid()) {
+            lines.push_back({id, n, round2(pcastka)});
+            continue;
+        }
+        const qint64 c = read.value(3).toLongLong();
+        const qint64 document = read.value(4).toLongLong();
+        const qint64 a = read.value(5).toLongLong();
+        const qint64 p = read.value(6).toLongLong();
+        const qint64 s = read.value(7).toLongLong() == 1 ? 1 : -1;
+        auto [item, first] = running.try_emplace({a, c, 0}, Running{pcastka, 0});
+        lines.push_back({id, n, round2(item->second.b) + item->second.r});
+        item->second.r += s * n;
+        auto [period, fresh] = periods.try_emplace({a, c, p});
+        if (fresh) {
+            period->second.b = item->second.b;
+            periodOrder.push_back({a, c, p});
+        }
+        period->second.so += s * castka;
+        period->second.sn += s * n;
+        documentSums[document] += n;
+    }
+    read.finish();
+    auto insertPeriod = session.query(u"INSERT INTO dec_p VALUES (?, ?, ?, ?, ?, ?)"_s);
+    if (!insertPeriod.isValid())
+        return insertPeriod.error();
+    for (const StockKey &key : periodOrder) {
+        const PeriodSums &sums = periods.at(key);
+        const std::array<QVariant, 6> values{key.a, key.c, key.p, sums.b, sums.so, sums.sn};
+        if (auto done = insertPeriod.exec(values); !done)
+            return done;
+    }
+    auto insertDocument = session.query(u"INSERT INTO dec_d VALUES (?, ?)"_s);
+    if (!insertDocument.isValid())
+        return insertDocument.error();
+    for (const auto &[document, sum] : documentSums) {
+        const std::array<QVariant, 2> values{document, sum};
+        if (auto done = insertDocument.exec(values); !done)
+            return done;
+    }
+    return {};
+}
+
+// Writes the new line values back by rowid, in the lines' stored order.
+platform::Result<void> writeLines(platform::DataSession &session,
+                                  const std::vector<LineValues> &lines)
+{
+    auto write = session.query(u"UPDATE POHYBP SET castka = ?, pcastka = ? WHERE id = ?"_s);
+    if (!write.isValid())
+        return write.error();
+    for (const LineValues &line : lines) {
+        const std::array<QVariant, 3> values{line.castka, line.pcastka, line.id};
+        if (auto done = write.exec(values); !done)
+            return done;
+    }
+    return {};
 }
 
 } // namespace
@@ -89,28 +219,20 @@ bool NastavDes::nastavDes(platform::DataSession &session, int places, const QStr
     if (!tx.isActive())
         return failed(tx.commit().error());
     QStringList steps;
+    // The running sums and the new line values, worked out in one pass over the lines.
+    std::vector<LineValues> lines;
     if (places == 2) {
-        const QString sign = u"CASE WHEN d.smer = 1 THEN 1 ELSE -1 END"_s;
-        // Each line with its rounded value, its warehouse and item's balance before the first
-        // line (b) and the running sum of the rounded lines before it (r); stored in line order,
-        // so that writing them back walks the lines in their stored order.
-        steps
-            << u"DROP TABLE IF EXISTS temp.dec_l"_s << u"DROP TABLE IF EXISTS temp.dec_k"_s
-            << u"DROP TABLE IF EXISTS temp.dec_p"_s
-            << u"CREATE TEMP TABLE dec_l AS SELECT x.id AS id, x.id_pohyb AS d, d.id_ask AS a, "
-               u"x.id_cenik AS c, d.obdobi AS p, "_s
-                   + sign + u" AS s, x.castka AS o, "_s + r2(u"x.castka"_s)
-                   + u" AS n, FIRST_VALUE(x.pcastka) OVER w AS b, SUM("_s + sign + u" * "_s
-                   + r2(u"x.castka"_s)
-                   + u") OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS r "
-                     u"FROM POHYBP x JOIN POHYB d ON d.id = x.id_pohyb "
-                     u"WINDOW w AS (PARTITION BY d.id_ask, x.id_cenik ORDER BY x.id) ORDER BY x.id"_s
-            << u"CREATE TEMP TABLE dec_p AS SELECT a, c, p, MAX(b) AS b, SUM(s * o) AS so, "
-               u"SUM(s * n) AS sn FROM dec_l GROUP BY a, c, p"_s
-            << u"CREATE INDEX temp.dec_p_acp ON dec_p (a, c, p)"_s
-            << u"CREATE TEMP TABLE dec_k AS SELECT a, c, MAX(b) AS b, SUM(so) AS so, "
-               u"SUM(sn) AS sn FROM dec_p GROUP BY a, c"_s
-            << u"CREATE UNIQUE INDEX temp.dec_k_ac ON dec_k (a, c)"_s;
+        // Per warehouse, item and period: the balance before the item's first line (b) and the
+        // signed sums of the old (so) and the rounded (sn) line values.
+        steps << u"DROP TABLE IF EXISTS temp.dec_k"_s << u"DROP TABLE IF EXISTS temp.dec_p"_s
+              << u"DROP TABLE IF EXISTS temp.dec_d"_s
+              << u"CREATE TEMP TABLE dec_p (a INTEGER, c INTEGER, p INTEGER, b INTEGER, "
+                 u"so INTEGER, sn INTEGER)"_s
+              << u"CREATE TEMP TABLE dec_d (d INTEGER PRIMARY KEY, s INTEGER)"_s << Pass
+              << u"CREATE INDEX temp.dec_p_acp ON dec_p (a, c, p)"_s
+              << u"CREATE TEMP TABLE dec_k AS SELECT a, c, MAX(b) AS b, SUM(so) AS so, "
+                 u"SUM(sn) AS sn FROM dec_p GROUP BY a, c"_s
+              << u"CREATE UNIQUE INDEX temp.dec_k_ac ON dec_k (a, c)"_s;
         const QString before = u"COALESCE((SELECT SUM(q.%1) FROM dec_p q WHERE q.a = k.a AND "
                                u"q.c = k.c AND q.p < STAV_O.obdobi), 0)"_s;
         const QString unexplained
@@ -128,22 +250,25 @@ bool NastavDes::nastavDes(platform::DataSession &session, int places, const QStr
               << u"UPDATE STAV SET castka = "_s + r2(u"STAV.castka - k.b - k.so"_s) + u" + "_s
                      + r2(u"k.b"_s)
                      + u" + k.sn FROM dec_k k WHERE k.a = STAV.id_ask AND k.c = STAV.id_cenik"_s
-              << u"\x01POHYBP"_s
-              << u"UPDATE POHYBP SET castka = l.n, pcastka = "_s + r2(u"l.b"_s)
-                     + u" + COALESCE(l.r, 0) FROM dec_l l WHERE POHYBP.id = l.id"_s
-              << u"UPDATE POHYBP SET castka = "_s + r2(u"castka"_s) + u", pcastka = "_s
-                     + r2(u"pcastka"_s)
-                     + u" WHERE NOT EXISTS (SELECT 1 FROM POHYB d WHERE d.id = POHYBP.id_pohyb)"_s
-              << u"\x01POHYB"_s
-              << u"UPDATE POHYB SET castka = t.s FROM (SELECT d, SUM(n) AS s FROM dec_l GROUP BY "
-                 u"d) t WHERE POHYB.id = t.d"_s
+              << u"\x01POHYBP"_s << WriteLines << u"\x01POHYB"_s
+              << u"UPDATE POHYB SET castka = t.s FROM dec_d t WHERE POHYB.id = t.d"_s
               << u"UPDATE POHYB SET castka = "_s + r2(u"castka"_s)
                      + u" WHERE NOT EXISTS (SELECT 1 FROM POHYBP x WHERE x.id_pohyb = POHYB.id)"_s
-              << u"DROP TABLE temp.dec_l"_s << u"DROP TABLE temp.dec_k"_s
-              << u"DROP TABLE temp.dec_p"_s;
+              << u"DROP TABLE temp.dec_k"_s << u"DROP TABLE temp.dec_p"_s
+              << u"DROP TABLE temp.dec_d"_s;
     }
     steps << u"UPDATE NAST SET pocdes_nak = %1"_s.arg(places);
     for (const QString &step : steps) {
+        if (step == Pass) {
+            if (auto done = pass(session, lines); !done)
+                return failed(done.error());
+            continue;
+        }
+        if (step == WriteLines) {
+            if (auto done = writeLines(session, lines); !done)
+                return failed(done.error());
+            continue;
+        }
         if (step.startsWith(u'\x01')) {
             messages.wait(step.mid(1));
             continue;
