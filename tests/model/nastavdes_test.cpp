@@ -113,6 +113,26 @@ TEST_F(Decimals, TwoPlacesRoundEveryValueAndKeepTheStockInvariants)
     EXPECT_EQ(db.scalar(u"SELECT castka FROM POHYB WHERE id = 3"_s), 30100);
 }
 
+// A line whose document is gone has no chain to follow: its values are rounded on their own,
+// and the balances of the item stay those of its other lines.
+TEST_F(Decimals, ALineWithoutADocumentIsRoundedOnItsOwn)
+{
+    db.exec(u"INSERT INTO POHYBP (id_pohyb, id_cenik, mnozst, pcastka, castka) VALUES (999, 10, "
+            u"10000, 5555, 12345)"_s);
+    const qint64 balance
+        = db.scalar(u"SELECT castka FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s);
+    ASSERT_TRUE(NastavDes::nastavDes(db.session(), 2, u"TAVRO-win"_s))
+        << db.messages().boxTexts().join(u'\n').toStdString();
+    EXPECT_EQ(column(u"SELECT pcastka FROM POHYBP WHERE id_pohyb = 999"_s), QList<qint64>{5600});
+    EXPECT_EQ(column(u"SELECT castka FROM POHYBP WHERE id_pohyb = 999"_s), QList<qint64>{12300});
+    db.exec(u"DELETE FROM POHYBP WHERE id_pohyb = 999"_s);
+    EXPECT_EQ(testsupport::postingViolations(db.session()), QStringList());
+    EXPECT_EQ(db.scalar(u"SELECT castka FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s) % 100, 0);
+    EXPECT_NEAR(double(db.scalar(u"SELECT castka FROM STAV WHERE id_ask = 1 AND id_cenik = 10"_s)),
+                double(balance),
+                200.0);
+}
+
 TEST_F(Decimals, ThreePlacesOnlyWriteTheSetting)
 {
     db.exec(u"UPDATE NAST SET pocdes_nak = 4"_s);
