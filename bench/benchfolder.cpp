@@ -12,8 +12,6 @@
 
 #include <sqlite3.h>
 
-using namespace Qt::StringLiterals;
-
 namespace bench {
 
 sqlite3 *openBare(const QString &folder)

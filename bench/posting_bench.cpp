@@ -1,4 +1,5 @@
 // Posting documents and closing a period, against the bare SQLite statements doing the same.
+#include "benchfolder.h"
 #include "benchpair.h"
 
 #include <model/doklad.h>
@@ -9,7 +10,6 @@
 #include <platform/datasession.h>
 #include <platform/scriptedmessages.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,12 +39,10 @@ std::unique_ptr<platform::DataSession> createFolder(const QString &folder)
     return std::move(session).value();
 }
 
+// The bare side commits as durably as our sessions do.
 sqlite3 *openBare(const QString &folder)
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = QDir(folder).filePath(u"DTAVRO.sqlite"_s).toUtf8();
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 900);
+    sqlite3 *db = bench::openBare(folder);
     sqlite3_exec(
         db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     return db;
