@@ -223,18 +223,24 @@ bool FmDoklad::usefiles()
     return true;
 }
 
+QLabel *FmDoklad::headerRow(
+    QGridLayout &grid, int &row, const QString &labelName, const QString &text, QWidget *control)
+{
+    auto *label = new QLabel(text, grid.parentWidget());
+    label->setObjectName(labelName);
+    label->setBuddy(control);
+    grid.addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
+    grid.addWidget(control, row, 1);
+    ++row;
+    return label;
+}
+
 void FmDoklad::buildHeaderPage(QWidget *page)
 {
     auto *grid = new QGridLayout(page);
     int row = 0;
     auto add = [&](const QString &labelName, const QString &text, QWidget *control) {
-        auto *label = new QLabel(text, page);
-        label->setObjectName(labelName);
-        label->setBuddy(control);
-        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(control, row, 1);
-        ++row;
-        return label;
+        return headerRow(*grid, row, labelName, text, control);
     };
     m_cislo = numberBox(u"txt_cislo"_s, u"9999999999"_s, page);
     m_cislo->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
@@ -121,6 +122,13 @@ public:
     // Pieces the correction form shares with this form.
     /// A right-aligned number box.
     static vx::MaskBox *numberBox(const QString &name, const QString &mask, QWidget *parent);
+    /// A row of a header page: the label `text` named `labelName` beside `control`; moves `row`
+    /// on.
+    static QLabel *headerRow(QGridLayout &grid,
+                             int &row,
+                             const QString &labelName,
+                             const QString &text,
+                             QWidget *control);
     /// The mask of stock amounts: "9 999 999.99" for 2 decimals, else "999 999.999".
     static QString amountMask(int pocdesNak);
     /// Rows (text, id) of a two-column query for a list.

@@ -161,12 +161,7 @@ void FmDokladO::buildHeader(QWidget *page)
     auto *grid = new QGridLayout(page);
     int row = 0;
     auto add = [&](const QString &labelName, const QString &text, QWidget *control) {
-        auto *label = new QLabel(text, page);
-        label->setObjectName(labelName);
-        label->setBuddy(control);
-        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(control, row, 1);
-        ++row;
+        FmDoklad::headerRow(*grid, row, labelName, text, control);
     };
     m_cislo = FmDoklad::numberBox(u"txt_cislo"_s, u"9999999999"_s, page);
     m_cislo->setReadOnly(true);
